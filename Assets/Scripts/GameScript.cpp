@@ -1,0 +1,3 @@
+#include "GameScript.h"
+
+engine::ProcessValue<bool> GameScript::menuMode{false};

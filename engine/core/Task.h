@@ -1,0 +1,228 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+namespace detail {
+// Hooks into the current application: continuations go through its main-thread queue, and
+// tasks left to run are tracked so that shutting the application down frees them.
+void PostResume(std::coroutine_handle<> h);
+void TrackDetached(std::coroutine_handle<> h);
+void UntrackDetached(std::coroutine_handle<> h);
+bool ShuttingDown();
+void LogUnobservedFailure(std::exception_ptr e);
+
+struct TaskPromiseBase {
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+    bool done = false;
+    bool detached = false;
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        template <class P>
+        void await_suspend(std::coroutine_handle<P> h) const noexcept {
+            auto& p = h.promise();
+            p.done = true;
+            if (p.continuation) {
+                PostResume(p.continuation);
+            } else if (p.detached) {
+                if (p.error) LogUnobservedFailure(p.error);
+                UntrackDetached(h);
+                h.destroy();
+            }
+        }
+        void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+};
+}  // namespace detail
+
+// An asynchronous operation. It starts eagerly: calling it runs its first step at once. It can
+// be awaited (a failure is rethrown at the co_await) or dropped and left to run to its end.
+// Continuations of an awaiting coroutine run on the main thread, from the main-thread queue.
+template <class T = void>
+class [[nodiscard]] Task {
+public:
+    struct promise_type : detail::TaskPromiseBase {
+        std::optional<T> value;
+        Task get_return_object() {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        template <class U>
+        void return_value(U&& v) {
+            value.emplace(std::forward<U>(v));
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : handle_(h) {}
+    Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            Release();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~Task() { Release(); }
+
+    bool IsReady() const { return handle_ && handle_.promise().done; }
+    bool Failed() const { return IsReady() && handle_.promise().error != nullptr; }
+    // The result of a finished task; rethrows its failure.
+    T& Result() {
+        auto& p = handle_.promise();
+        if (p.error) std::rethrow_exception(p.error);
+        return *p.value;
+    }
+
+    bool await_ready() const noexcept { return IsReady(); }
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        handle_.promise().continuation = awaiting;
+    }
+    T await_resume() {
+        auto& p = handle_.promise();
+        if (p.error) std::rethrow_exception(p.error);
+        return std::move(*p.value);
+    }
+
+private:
+    void Release() {
+        if (!handle_) return;
+        if (handle_.promise().done || detail::ShuttingDown()) {
+            handle_.destroy();
+        } else {
+            handle_.promise().detached = true;
+            detail::TrackDetached(handle_);
+        }
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+template <>
+class [[nodiscard]] Task<void> {
+public:
+    struct promise_type : detail::TaskPromiseBase {
+        Task get_return_object() {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        void return_void() {}
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : handle_(h) {}
+    Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            Release();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~Task() { Release(); }
+
+    bool IsReady() const { return handle_ && handle_.promise().done; }
+    bool Failed() const { return IsReady() && handle_.promise().error != nullptr; }
+    void Result() {
+        if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+    }
+
+    bool await_ready() const noexcept { return IsReady(); }
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        handle_.promise().continuation = awaiting;
+    }
+    void await_resume() {
+        if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+    }
+
+private:
+    void Release() {
+        if (!handle_) return;
+        if (handle_.promise().done || detail::ShuttingDown()) {
+            handle_.destroy();
+        } else {
+            handle_.promise().detached = true;
+            detail::TrackDetached(handle_);
+        }
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// Starts a task and leaves it to run; a failure that nobody awaits goes to the error log.
+template <class T>
+void Detach(Task<T>&& task) {
+    Task<T> dropped = std::move(task);
+}
+
+// The completion side of an operation that finishes later, such as a service call. Complete
+// or Fail posts the waiting coroutine's continuation to the main-thread queue.
+template <class T>
+class Completion {
+public:
+    struct State {
+        std::optional<T> value;
+        std::exception_ptr error;
+        std::coroutine_handle<> waiting;
+        bool done = false;
+    };
+
+    Completion() : state_(std::make_shared<State>()) {}
+
+    void Complete(T value) {
+        if (state_->done) return;
+        state_->value.emplace(std::move(value));
+        Finish();
+    }
+    void Fail(std::exception_ptr error) {
+        if (state_->done) return;
+        state_->error = std::move(error);
+        Finish();
+    }
+    bool Done() const { return state_->done; }
+
+    // The task that finishes when this completion does.
+    Task<T> GetTask() const { return Await(state_); }
+
+private:
+    struct Awaiter {
+        std::shared_ptr<State> state;
+        bool await_ready() const noexcept { return state->done; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { state->waiting = h; }
+        T await_resume() {
+            if (state->error) std::rethrow_exception(state->error);
+            return std::move(*state->value);
+        }
+    };
+    static Task<T> Await(std::shared_ptr<State> state) { co_return co_await Awaiter{state}; }
+
+    void Finish() {
+        state_->done = true;
+        if (auto h = std::exchange(state_->waiting, {})) detail::PostResume(h);
+    }
+    std::shared_ptr<State> state_;
+};
+
+// A failure that carries a message, as services report them.
+class ServiceError : public std::exception {
+public:
+    explicit ServiceError(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "support/TestApp.h"
+#include "engine/core/MethodTable.h"
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class Counter : public Copyable<Counter, Script> {
+public:
+    int created = 0, started = 0, updates = 0;
+    void OnCreate() override { ++created; }
+    void OnStart() override { ++started; }
+    void OnUpdate() override { ++updates; }
+};
+
+struct SceneObjectTest : ::testing::Test {
+    testing_support::TestApp t;
+    HeadlessRunner run{t.app};
+};
+
+TEST_F(SceneObjectTest, FindByNameSkipsInactiveObjectsAndInactiveParents) {
+    SceneObject& parent = CreateObject("Menu");
+    SceneObject& child = parent.CreateChild("TextTitle");
+    EXPECT_EQ(FindObject("TextTitle"), &child);
+    parent.SetActive(false);
+    EXPECT_EQ(FindObject("TextTitle"), nullptr);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    parent.SetActive(true);
+    child.SetActive(false);
+    EXPECT_EQ(FindObject("TextTitle"), nullptr);
+}
+
+TEST_F(SceneObjectTest, HandlesTestEmptyOnceDestroyed) {
+    SceneObject& o = CreateObject("Cube");
+    Counter& c = o.AddComponent<Counter>();
+    Handle<SceneObject> ho(o);
+    Handle<Counter> hc(c);
+    Handle<Component> base(hc);
+    EXPECT_TRUE(ho && hc && base);
+    o.Destroy();
+    EXPECT_FALSE(ho);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(base);
+    run.Frames(1);  // memory goes at the frame's end; handles stay empty
+    EXPECT_FALSE(ho);
+    EXPECT_EQ(FindObject("Cube"), nullptr);
+}
+
+TEST_F(SceneObjectTest, MomentsRunInOrderAndOnlyWhileActive) {
+    SceneObject& o = CreateObject("Obj");
+    Counter& c = o.AddComponent<Counter>();
+    EXPECT_EQ(c.created, 1);
+    EXPECT_EQ(c.started, 0);
+    run.Frames(2);
+    EXPECT_EQ(c.started, 1);
+    EXPECT_EQ(c.updates, 2);
+    o.SetActive(false);
+    run.Frames(3);
+    EXPECT_EQ(c.updates, 2);
+}
+
+TEST_F(SceneObjectTest, ComponentsOfAnInactiveObjectAreCreatedWhenItFirstBecomesActive) {
+    SceneObject& o = CreateObject("Later");
+    o.SetActive(false);
+    Counter& c = o.AddComponent<Counter>();
+    EXPECT_EQ(c.created, 0);
+    o.SetActive(true);
+    EXPECT_EQ(c.created, 1);
+}
+
+TEST_F(SceneObjectTest, CloneBecomesLastChildAndKeepsLocalPlacement) {
+    SceneObject& list = CreateObject("Content");
+    list.CreateChild("Existing");
+    SceneObject& row = CreateObject("Row");
+    row.GetTransform().localPosition = {1, 2, 3};
+    row.CreateChild("Label");
+    row.SetActive(false);
+    row.AddComponent<Counter>();
+    SceneObject& copy = Clone(row, &list);
+    ASSERT_EQ(list.Children().back(), &copy);
+    EXPECT_EQ(copy.GetTransform().localPosition, (Vec3{1, 2, 3}));
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_NE(copy.FindChild("Label"), nullptr);
+    ASSERT_NE(copy.GetComponent<Counter>(), nullptr);
+    copy.SetActive(true);
+    EXPECT_EQ(copy.GetComponent<Counter>()->created, 1);
+}
+
+TEST_F(SceneObjectTest, KeptObjectsSurviveASceneChange) {
+    SceneObject& music = CreateObject("Music");
+    SceneObject& other = CreateObject("Other");
+    Handle<SceneObject> hm(music), ho(other);
+    music.KeepAcrossLoads();
+    t.app.Scenes().OpenEmpty("Next");
+    EXPECT_TRUE(hm);
+    EXPECT_FALSE(ho);
+    EXPECT_EQ(FindObject("Music"), hm.Get());
+}
+
+TEST_F(SceneObjectTest, RepeatingCallsRunByMethodNameInGameTime) {
+    // Registered through the scene file registry in real components; here by hand.
+    MethodTable::Register(typeid(Counter), "Tick", [](Component& c) { ++static_cast<Counter&>(c).created; });
+    SceneObject& o = CreateObject("Ticker");
+    Counter& c = o.AddComponent<Counter>();
+    HeadlessRunner r(t.app, 0.5);
+    c.InvokeRepeating("Tick", 0, 2);
+    r.Frames(1);
+    EXPECT_EQ(c.created, 2);  // 1 from creation, 1 from the first call after a delay of 0
+    r.Frames(2);  // 1.5 s
+    EXPECT_EQ(c.created, 2);
+    r.Frames(1);  // 2.0 s: the second call
+    EXPECT_EQ(c.created, 3);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/TestApp.h"
+#include "engine/core/Scene.h"
+#include "engine/scenefile/ComponentRegistry.h"
+#include "engine/scenefile/SceneFile.h"
+
+using namespace engine;
+
+namespace {
+
+class Probe : public Script {
+public:
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Handle<SceneObject> target;
+    Handle<Probe> peer;
+    std::vector<Handle<SceneObject>> list;
+    int created = 0;
+    void OnCreate() override { ++created; }
+    void Bump() { ++count; }
+};
+
+const Registrar<Probe> kProbe("TestProbe", [](auto& t) {
+    t.Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("label", &Probe::label)
+        .Field("target", &Probe::target)
+        .Field("peer", &Probe::peer)
+        .Field("list", &Probe::list)
+        .Method("Bump", &Probe::Bump);
+});
+
+const char* kScene = R"({
+  "objects": [
+    {"name": "A", "position": [1, 2, 3], "components": [
+      {"type": "TestProbe", "count": 4, "speed": 1.5, "label": "hi", "target": "B/Inner",
+       "peer": "B", "list": ["A", "B/Inner"]}]},
+    {"name": "B", "active": true, "components": [{"type": "TestProbe"}], "children": [
+      {"name": "Inner", "active": false}]},
+    {"name": "C", "components": [{"type": "NoSuchType"}, {"type": "TestProbe", "nope": 1}]}
+  ]})";
+
+struct SceneFileTest : ::testing::Test {
+    testing_support::TestApp t;
+};
+
+TEST_F(SceneFileTest, FillsFieldsAndReferencesAfterEveryObjectExists) {
+    Scene& scene = t.app.Scenes().OpenEmpty("Test");
+    ASSERT_TRUE(BuildSceneFromJson(scene, nlohmann::json::parse(kScene)));
+    Probe* a = scene.FindPath("A")->GetComponent<Probe>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->count, 4);
+    EXPECT_FLOAT_EQ(a->speed, 1.5f);
+    EXPECT_EQ(a->label, "hi");
+    EXPECT_EQ(a->target.Get(), scene.FindPath("B/Inner"));  // inactive objects can be referenced
+    EXPECT_EQ(a->peer.Get(), scene.FindPath("B")->GetComponent<Probe>());
+    ASSERT_EQ(a->list.size(), 2u);
+    EXPECT_EQ(scene.FindPath("A")->GetTransform().localPosition, (Vec3{1, 2, 3}));
+}
+
+TEST_F(SceneFileTest, UnknownTypesAndFieldsAreLoggedAndSkipped) {
+    Scene& scene = t.app.Scenes().OpenEmpty("Test");
+    ASSERT_TRUE(BuildSceneFromJson(scene, nlohmann::json::parse(kScene)));
+    EXPECT_TRUE(t.app.Log().ContainsPrefix("Scene Test: unknown component type \"NoSuchType\""));
+    EXPECT_TRUE(t.app.Log().ContainsPrefix("Scene Test: TestProbe has no field \"nope\""));
+    EXPECT_NE(scene.FindPath("C")->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(SceneFileTest, MethodBindingCallsTheScriptByName) {
+    Scene& scene = t.app.Scenes().OpenEmpty("Test");
+    ASSERT_TRUE(BuildSceneFromJson(scene, nlohmann::json::parse(kScene)));
+    SceneContext ctx(scene, *scene.FindPath("C"));
+    auto call = ctx.ResolveMethodCall({{"target", "A"}, {"component", "TestProbe"}, {"method", "Bump"}});
+    ASSERT_TRUE(call);
+    call();
+    EXPECT_EQ(scene.FindPath("A")->GetComponent<Probe>()->count, 5);
+    EXPECT_FALSE(ctx.ResolveMethodCall({{"target", "A"}, {"method", "Missing"}}));
+}
+
+TEST_F(SceneFileTest, LoadingByNameReplacesTheSceneAfterTheCurrentFrame) {
+    const auto dir = t.dir.Path() / "Scenes";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Menu.json") << kScene;
+    std::ofstream(dir / "Broken.json") << "{ not json";
+    t.app.Scenes().SetSource(std::make_unique<SceneFileSource>(dir));
+    t.app.Scenes().Load("Menu");
+    EXPECT_EQ(t.app.Scenes().ActiveName(), "");
+    HeadlessRunner(t.app).Frames(1);
+    EXPECT_EQ(t.app.Scenes().ActiveName(), "Menu");
+    EXPECT_EQ(FindObject("A")->GetComponent<Probe>()->created, 1);
+    EXPECT_EQ(FindObject("Inner"), nullptr);
+
+    t.app.Scenes().Load("Broken");
+    HeadlessRunner(t.app).Frames(1);
+    EXPECT_EQ(t.app.Scenes().ActiveName(), "Menu");
+    EXPECT_TRUE(t.app.Log().ContainsPrefix("Scene file is not valid JSON"));
+}
+
+}  // namespace
