@@ -1,0 +1,87 @@
+#include "engine/render/ImageDecoder.h"
+
+#include <turbojpeg.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct TjDeleter {
+    void operator()(void* h) const { tjDestroy(h); }
+};
+using TjHandle = std::unique_ptr<void, TjDeleter>;
+
+void Placeholder(Texture& texture) {
+    constexpr int kSize = 8;
+    std::vector<Color32> pixels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            pixels[y * kSize + x] = ((x / 2 + y / 2) % 2) ? Color32{255, 0, 255, 255} : Color32{0, 0, 0, 255};
+        }
+    }
+    texture.Reset(kSize, kSize, std::move(pixels));
+    texture.SetReadable(true);
+}
+}  // namespace
+
+bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes, const std::string& what) {
+    if (bytes.empty()) {
+        Log::Error("DecodeImage: no bytes for " + what + "; showing a placeholder");
+        Placeholder(texture);
+        return false;
+    }
+    TjHandle tj(tjInitDecompress());
+    int width = 0, height = 0, subsamp = 0, colorspace = 0;
+    if (!tj || tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
+                                   &height, &subsamp, &colorspace) != 0 ||
+        width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error("DecodeImage: " + what + " is not a decodable JPEG image; showing a placeholder");
+        Placeholder(texture);
+        return false;
+    }
+    std::vector<Color32> rows(static_cast<std::size_t>(width) * height);
+    if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                      reinterpret_cast<unsigned char*>(rows.data()), width, 0, height, TJPF_RGBA,
+                      TJFLAG_ACCURATEDCT) != 0) {
+        Log::Error("DecodeImage: " + what + " cannot be decoded (" + tjGetErrorStr2(tj.get()) +
+                   "); showing a placeholder");
+        Placeholder(texture);
+        return false;
+    }
+    // JPEG rows run top to bottom; textures keep row 0 at the bottom.
+    std::vector<Color32> pixels(rows.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width, width,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    texture.Reset(width, height, std::move(pixels));
+    texture.SetReadable(true);
+    return true;
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const Texture& texture, int quality) {
+    const int w = texture.Width(), h = texture.Height();
+    std::vector<Color32> rows(static_cast<std::size_t>(w) * h);
+    auto px = texture.Pixels();
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w, w,
+                    rows.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    }
+    TjHandle tj(tjInitCompress());
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (!tj || tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(rows.data()), w, 0, h, TJPF_RGBA,
+                           &out, &size, TJSAMP_420, quality, TJFLAG_ACCURATEDCT) != 0) {
+        Log::Error("EncodeJpeg: the image cannot be encoded");
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(out, out + size);
+    tjFree(out);
+    return bytes;
+}
+
+}  // namespace engine
