@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/ComponentRegistry.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/VerticalLayout.h"
 
 namespace engine {
 
@@ -34,9 +36,33 @@ Canvas* RootCanvasOf(const SceneObject& object) {
     return root;
 }
 
-UiRect PlaceInParent(const SceneObject& object, const UiRect& parentRect) {
+UiRect PlaceOwn(const SceneObject& object, const UiRect& parentRect) {
     const auto* rt = object.GetComponent<RectTransform>();
-    return rt ? rt->Place(parentRect) : parentRect;
+    UiRect own = rt ? rt->Place(parentRect) : parentRect;
+    if (const auto* fit = object.GetComponent<VerticalLayout>(); fit && fit->fitContent) {
+        own.h = fit->ContentHeight(own);
+    }
+    return own;
+}
+
+UiRect PlaceUnscrolled(const SceneObject& object, const UiRect& parentRect) {
+    UiRect own = PlaceOwn(object, parentRect);
+    if (const SceneObject* parent = object.Parent()) {
+        if (const auto* stack = parent->GetComponent<VerticalLayout>()) {
+            own = stack->Arrange(object, parentRect, own);
+        }
+    }
+    return own;
+}
+
+UiRect PlaceInParent(const SceneObject& object, const UiRect& parentRect) {
+    UiRect r = PlaceUnscrolled(object, parentRect);
+    if (const SceneObject* parent = object.Parent()) {
+        if (const auto* scroll = parent->GetComponent<ScrollView>()) {
+            r.y -= scroll->ClampedPosition(parentRect);
+        }
+    }
+    return r;
 }
 
 std::optional<UiRect> ScreenRect(const SceneObject& object, int windowWidth, int windowHeight) {

@@ -40,8 +40,14 @@ Canvas* RootCanvasOf(const SceneObject& object);
 // canvas.
 std::optional<UiRect> ScreenRect(const SceneObject& object, int windowWidth, int windowHeight);
 
-// The rectangle of `object` in canvas units, given its parent's rectangle.
+// The rectangle of `object` in canvas units, given its parent's rectangle: its RectTransform,
+// a VerticalLayout on it that fits its content or on its parent that stacks it, and the
+// scrolling of a ScrollView on its parent.
 UiRect PlaceInParent(const SceneObject& object, const UiRect& parentRect);
+// The same without the parent's scrolling.
+UiRect PlaceUnscrolled(const SceneObject& object, const UiRect& parentRect);
+// Only its own RectTransform and fitted content, as a stacking parent measures it.
+UiRect PlaceOwn(const SceneObject& object, const UiRect& parentRect);
 
 // Every active root canvas of the running scenes (the active scene, then objects kept across
 // loads), in drawing order: by sort order, then in hierarchy order.

@@ -26,9 +26,28 @@ Color WithAlpha(Color c, float alpha) {
     return c;
 }
 
+// Cuts `q` down to `clip`, texture coordinates with it; false when nothing is left.
+bool ClipQuad(UiQuad& q, const UiRect& clip) {
+    const UiRect r = Intersect({q.x, q.y, q.w, q.h}, clip);
+    if (r.w <= 0 || r.h <= 0 || q.w <= 0 || q.h <= 0)
+        return false;
+    if (r == UiRect{q.x, q.y, q.w, q.h})
+        return true;
+    const float du = q.u1 - q.u0, dv = q.v1 - q.v0;
+    const float u0 = q.u0 + (r.x - q.x) / q.w * du;
+    const float u1 = q.u0 + (r.x + r.w - q.x) / q.w * du;
+    // v runs up while y runs down: the top edge has v1.
+    const float v1 = q.v1 - (r.y - q.y) / q.h * dv;
+    const float v0 = q.v1 - (r.y + r.h - q.y) / q.h * dv;
+    q.x = r.x, q.y = r.y, q.w = r.w, q.h = r.h;
+    q.u0 = u0, q.u1 = u1, q.v0 = v0, q.v1 = v1;
+    return true;
+}
+
 // Where the caret of a focused field stands: after the text before it, in the label's rect.
-void AddCaret(InputField& field, const UiRect& labelRect, float scale, float alpha, double now,
-              UiDrawList& out) {
+void AddCaret(InputField& field, const UiNode& n, double now, UiDrawList& out) {
+    const UiRect& labelRect = n.rect;
+    const float scale = n.scale;
     if (std::fmod(now, 1.0) >= 0.5)
         return;  // blinks twice a second
     TextLabel* label = field.TextComponent();
@@ -54,8 +73,9 @@ void AddCaret(InputField& field, const UiRect& labelRect, float scale, float alp
     q.y = y;
     q.w = std::max(1.0f, 3 * scale);
     q.h = h;
-    q.color = WithAlpha(label->color, alpha);
-    out.quads.push_back(q);
+    q.color = WithAlpha(label->color, n.group.alpha);
+    if (ClipQuad(q, n.clip))
+        out.quads.push_back(q);
 }
 
 }  // namespace
@@ -87,7 +107,7 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
                 c = c * t->second;
             q.color = WithAlpha(c, alpha);
             q.texture = image->texture;
-            if (q.color.a > 0)
+            if (q.color.a > 0 && ClipQuad(q, n.clip))
                 out.quads.push_back(q);
         }
         for (TextLabel* label : n.object.GetComponents<TextLabel>()) {
@@ -99,11 +119,12 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
                 q.w = static_cast<float>(w), q.h = static_cast<float>(h);
                 q.color = WithAlpha(Color::White(), alpha);
                 q.texture = Handle<Texture>(t);
-                out.quads.push_back(q);
+                if (ClipQuad(q, n.clip))
+                    out.quads.push_back(q);
             }
             // The caret is drawn with its field's label, on top of it.
             if (focused && label == focused->TextComponent()) {
-                AddCaret(*focused, n.rect, n.scale, alpha, app.GetTime().UnscaledNow(), out);
+                AddCaret(*focused, n, app.GetTime().UnscaledNow(), out);
             }
         }
     });

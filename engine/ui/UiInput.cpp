@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTraversal.h"
 
@@ -35,6 +39,35 @@ struct Receiver {
     InputField* field = nullptr;
 };
 
+bool IsScrollView(const SceneObject& o) {
+    return o.GetComponent<ScrollView>() != nullptr;
+}
+
+// The top-most object under the point that `takes` accepts, as pointer input finds it.
+struct Hit {
+    const SceneObject* object = nullptr;
+    UiRect rect;  // window pixels
+    float scale = 1;
+};
+
+Hit TopMost(Application& app, int width, int height, float x, float y,
+            bool (*takes)(const SceneObject&)) {
+    Hit hit;
+    int firstCanvas = 0;  // canvases below a capturing one take nothing
+    VisitUi(app, width, height, [&](const UiNode& n) {
+        if (n.canvas.capturesInput && &n.object == &n.canvas.Object()) {
+            firstCanvas = n.canvasIndex;
+            hit = {};
+        }
+        if (n.canvasIndex < firstCanvas || !n.group.blocksInput)
+            return;
+        if (!n.rect.Contains(x, y) || !n.clip.Contains(x, y) || !takes(n.object))
+            return;
+        hit = {&n.object, n.rect, n.scale};
+    });
+    return hit;
+}
+
 Receiver ReceiverOf(const SceneObject* o) {
     for (; o; o = o->Parent()) {
         if (auto* b = o->GetComponent<Button>())
@@ -57,24 +90,16 @@ void UiInput::SetWindowSize(int width, int height) {
 }
 
 const SceneObject* UiInput::HitTest(float x, float y) {
-    const SceneObject* top = nullptr;
-    int firstCanvas = 0;  // canvases below a capturing one take nothing
-    VisitUi(app_, width_, height_, [&](const UiNode& n) {
-        if (n.canvas.capturesInput && &n.object == &n.canvas.Object()) {
-            firstCanvas = n.canvasIndex;
-            top = nullptr;
-        }
-        if (n.canvasIndex < firstCanvas || !n.group.blocksInput)
-            return;
-        if (!n.rect.Contains(x, y) || !TakesPointer(n.object))
-            return;
-        top = &n.object;
-    });
-    return top;
+    return TopMost(app_, width_, height_, x, y, TakesPointer).object;
 }
 
 bool UiInput::PointerDown(float x, float y) {
     const Receiver r = ReceiverOf(HitTest(x, y));
+    const Hit view = TopMost(app_, width_, height_, x, y, IsScrollView);
+    dragView_ = Handle<ScrollView>(view.object ? view.object->GetComponent<ScrollView>() : nullptr);
+    pointerDown_ = true;
+    dragging_ = false;
+    lastX_ = x, lastY_ = y, moved_ = 0;
     if (Button* b = pressed_.Get())
         b->SetPressed(false);
     pressed_.Reset();
@@ -92,6 +117,9 @@ bool UiInput::PointerDown(float x, float y) {
 }
 
 bool UiInput::PointerUp(float x, float y) {
+    pointerDown_ = false;
+    dragView_.Reset();
+    lastX_ = x, lastY_ = y;
     Button* pressed = pressed_.Get();
     pressed_.Reset();
     if (!pressed)
@@ -101,6 +129,53 @@ bool UiInput::PointerUp(float x, float y) {
     if (r.button != pressed)
         return false;
     return pressed->Click();
+}
+
+namespace {
+// A scroll view's rect in its canvas's units.
+std::optional<UiRect> ViewRect(const ScrollView& view, int width, int height) {
+    const auto r = ScreenRect(view.Object(), width, height);
+    const Canvas* canvas = RootCanvasOf(view.Object());
+    if (!r || !canvas)
+        return std::nullopt;
+    const float s = canvas->ScaleFactor(width, height);
+    return UiRect{r->x / s, r->y / s, r->w / s, r->h / s};
+}
+}  // namespace
+
+bool UiInput::PointerMove(float x, float y) {
+    const float dy = y - lastY_;
+    lastX_ = x, lastY_ = y;
+    ScrollView* view = dragView_.Get();
+    if (!pointerDown_ || !view)
+        return false;
+    moved_ += std::abs(dy);
+    if (!dragging_ && moved_ > kDragThreshold) {
+        dragging_ = true;
+        if (Button* b = pressed_.Get())
+            b->SetPressed(false);
+        pressed_.Reset();
+    }
+    if (!dragging_)
+        return false;
+    const auto rect = ViewRect(*view, width_, height_);
+    const Canvas* canvas = RootCanvasOf(view->Object());
+    if (!rect || !canvas)
+        return false;
+    view->ScrollBy(-dy / canvas->ScaleFactor(width_, height_), *rect);
+    return true;
+}
+
+bool UiInput::Wheel(float x, float y, float notches) {
+    const Hit hit = TopMost(app_, width_, height_, x, y, IsScrollView);
+    if (!hit.object)
+        return false;
+    ScrollView* view = hit.object->GetComponent<ScrollView>();
+    const auto rect = ViewRect(*view, width_, height_);
+    if (!rect)
+        return false;
+    view->ScrollBy(-notches * view->wheelStep, *rect);
+    return true;
 }
 
 bool UiInput::CapturedBelowFocus() {
@@ -178,9 +253,26 @@ bool UiInput::HandleEvent(const SDL_Event& e) {
             toPixels(e.button.windowID, x, y);
             return e.type == SDL_MOUSEBUTTONDOWN ? PointerDown(x, y) : PointerUp(x, y);
         }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                return false;
+            float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+            toPixels(e.motion.windowID, x, y);
+            return PointerMove(x, y);
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                return false;
+            const float notches = static_cast<float>(
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            return Wheel(lastX_, lastY_, notches);
+        }
         case SDL_FINGERDOWN:
-        case SDL_FINGERUP: {
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
             const float x = e.tfinger.x * width_, y = e.tfinger.y * height_;
+            if (e.type == SDL_FINGERMOTION)
+                return PointerMove(x, y);
             return e.type == SDL_FINGERDOWN ? PointerDown(x, y) : PointerUp(x, y);
         }
         case SDL_TEXTINPUT:

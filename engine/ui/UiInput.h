@@ -11,6 +11,7 @@ union SDL_Event;
 namespace engine {
 class Button;
 class SceneObject;
+class ScrollView;
 }  // namespace engine
 
 namespace engine::ui {
@@ -19,11 +20,11 @@ namespace engine::ui {
 // pixels, origin top left, in the same window size that the UI is drawn for. The top-most UI
 // object under the pointer takes it: later canvases in drawing order, and later objects in
 // hierarchy order, lie on top. Objects that take the pointer are images and labels with
-// `hitTarget`, buttons and input fields, except below a CanvasGroup with blocksInput off; the
-// nearest button or field at or above the object taken handles it, and a covered button gets
-// nothing. A click is a press and a release on the same button. A press on an interactable
-// input field gives it the focus (caret at the end); a press anywhere else takes it away.
-// Text and editing keys go to the focused field.
+// `hitTarget`, buttons and input fields (inside the scroll views they lie in), except below a
+// CanvasGroup with blocksInput off; the nearest button or field at or above the object taken
+// handles it, and a covered button gets nothing. A click is a press and a release on the same
+// button. A press on an interactable input field gives it the focus (caret at the end); a press
+// anywhere else takes it away. Text and editing keys go to the focused field.
 class UiInput : public Module {
 public:
     explicit UiInput(Application& app) : app_(app) {}
@@ -39,6 +40,12 @@ public:
     // Answer whether a button or field handled them.
     bool PointerDown(float x, float y);
     bool PointerUp(float x, float y);
+    // A pointer moved while pressed drags the scroll view it was pressed on; once it has moved
+    // more than kDragThreshold pixels the press is a drag and no click.
+    bool PointerMove(float x, float y);
+    // Scrolls the top-most scroll view under the point; `notches` > 0 towards the top.
+    bool Wheel(float x, float y, float notches);
+    static constexpr float kDragThreshold = 10;
     bool Text(std::string_view utf8);
     bool Key(EditKey key);
 
@@ -55,6 +62,10 @@ private:
     int height_ = 1920;
     Handle<Button> pressed_;
     Handle<InputField> focused_;
+    Handle<ScrollView> dragView_;
+    bool pointerDown_ = false;
+    bool dragging_ = false;
+    float lastX_ = 0, lastY_ = 0, moved_ = 0;
 };
 
 // Test and tool helpers that act through the same routing as the player. Each finds an active

@@ -1,9 +1,18 @@
 #include "engine/ui/UiTraversal.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 namespace {
 struct Walk {
@@ -12,19 +21,18 @@ struct Walk {
     int canvasIndex;
     const Canvas& canvas;
 
-    // `rect` in canvas units.
-    void Visit(const SceneObject& o, const UiRect& rect, const GroupState& outer) const {
+    // `rect` in canvas units, `clip` in window pixels.
+    void Visit(const SceneObject& o, const UiRect& rect, const UiRect& clip,
+               const GroupState& outer) const {
         if (!o.IsAlive() || !o.ActiveSelf())
             return;
         const GroupState group = Combine(outer, o);
-        fn(UiNode{o,
-                  {rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale},
-                  group,
-                  scale,
-                  canvasIndex,
-                  canvas});
+        const UiRect pixels{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+        fn(UiNode{o, pixels, clip, group, scale, canvasIndex, canvas});
+        // A scroll view shows what lies below it only inside itself.
+        const UiRect inner = o.GetComponent<ScrollView>() ? Intersect(clip, pixels) : clip;
         for (const SceneObject* child : o.Children()) {
-            Visit(*child, PlaceInParent(*child, rect), group);
+            Visit(*child, PlaceInParent(*child, rect), inner, group);
         }
     }
 };
@@ -41,7 +49,10 @@ void VisitUi(Application& app, int windowWidth, int windowHeight,
         for (const SceneObject* p = c.Object().Parent(); p; p = p->Parent())
             outer = Combine(outer, *p);
         Walk walk{fn, scale, static_cast<int>(i), c};
-        walk.Visit(c.Object(), UiRect{0, 0, windowWidth / scale, windowHeight / scale}, outer);
+        const UiRect window{0, 0, static_cast<float>(windowWidth),
+                            static_cast<float>(windowHeight)};
+        walk.Visit(c.Object(), UiRect{0, 0, windowWidth / scale, windowHeight / scale}, window,
+                   outer);
     }
 }
 

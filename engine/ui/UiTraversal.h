@@ -15,11 +15,15 @@ class SceneObject;
 struct UiNode {
     const SceneObject& object;
     UiRect rect;       // window pixels
+    UiRect clip;       // window pixels: what of it may be drawn and take input
     GroupState group;  // the groups at and above it
     float scale;       // window pixels per canvas unit
     int canvasIndex;   // position of its root canvas in drawing order
     const Canvas& canvas;
 };
+
+// The part of `a` inside `b` (zero size when they do not meet).
+UiRect Intersect(const UiRect& a, const UiRect& b);
 
 // Visits every active object under every active root canvas, back to front: canvases by sort
 // order then hierarchy order, objects depth first in hierarchy order.

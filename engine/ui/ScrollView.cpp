@@ -1,0 +1,37 @@
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/scenefile/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+float ScrollView::MaxScroll(const UiRect& view) const {
+    float bottom = view.y;
+    for (const SceneObject* child : Object().Children()) {
+        if (!child->IsAlive() || !child->ActiveSelf())
+            continue;
+        const UiRect r = PlaceUnscrolled(*child, view);
+        bottom = std::max(bottom, r.y + r.h);
+    }
+    return std::max(0.0f, bottom - (view.y + view.h));
+}
+
+float ScrollView::ClampedPosition(const UiRect& view) const {
+    return std::clamp(scrollPosition, 0.0f, MaxScroll(view));
+}
+
+void ScrollView::ScrollBy(float units, const UiRect& view) {
+    scrollPosition = std::clamp(ClampedPosition(view) + units, 0.0f, MaxScroll(view));
+}
+
+namespace {
+const Registrar<ScrollView> kReg("ScrollView", [](auto& t) {
+    t.Field("scrollPosition", &ScrollView::scrollPosition)
+        .Field("wheelStep", &ScrollView::wheelStep);
+});
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Stacks the active children of its object from the top down, in hierarchy order, so rows
+// cloned under it line up one below the other. Each child keeps its own height (its
+// RectTransform's); with `stretchWidth` it spans the width inside the padding, else it keeps
+// its own horizontal placement. With `fitContent` the object's own rect grows or shrinks to
+// hold its rows (keeping its top edge), which a ScrollView above it scrolls through.
+//
+// Scene file: {"type": "VerticalLayout", "spacing": 8, "paddingTop": 0, "paddingBottom": 0,
+//   "paddingLeft": 0, "paddingRight": 0, "stretchWidth": true, "fitContent": true}
+class VerticalLayout : public Copyable<VerticalLayout> {
+public:
+    float spacing = 0;
+    float paddingTop = 0;
+    float paddingBottom = 0;
+    float paddingLeft = 0;
+    float paddingRight = 0;
+    bool stretchWidth = true;
+    bool fitContent = false;
+
+    // Where `child` goes inside `rect` (this object's rect), given the rect it would have
+    // on its own.
+    UiRect Arrange(const SceneObject& child, const UiRect& rect, const UiRect& own) const;
+    // The height of padding, rows and spacing.
+    float ContentHeight(const UiRect& rect) const;
+};
+
+}  // namespace engine
