@@ -7,6 +7,13 @@
 #include <string>
 #include <utility>
 
+// GCC 12 miscompiles two coroutine forms; avoid them everywhere:
+// - co_await on a brace-initialised temporary that owns resources (co_await Awaiter{ptr}):
+//   give awaiters a constructor, or name them first;
+// - co_await inside the condition of an if that co_returns (if (co_await x) co_return ...):
+//   put the awaited value into a local first.
+// Awaiting a temporary task returned by a call (co_await Foo()) is fine.
+
 namespace engine {
 
 namespace detail {
@@ -198,6 +205,7 @@ public:
 
 private:
     struct Awaiter {
+        explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> h) noexcept { state->waiting = h; }
@@ -206,7 +214,11 @@ private:
             return std::move(*state->value);
         }
     };
-    static Task<T> Await(std::shared_ptr<State> state) { co_return co_await Awaiter{state}; }
+    static Task<T> Await(std::shared_ptr<State> state) {
+        Awaiter awaiter(std::move(state));
+        T value = co_await awaiter;
+        co_return value;
+    }
 
     void Finish() {
         state_->done = true;
