@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/ComponentRegistry.h"
+#include "engine/text/Unicode.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiInput.h"
-#include "engine/ui/Utf.h"
 
 namespace engine {
 
@@ -37,11 +37,11 @@ InputField::InputField(const InputField& other)
 }
 
 std::string InputField::GetText() const {
-    return ui::Utf16ToUtf8(text_);
+    return unicode::ToUtf8(text_);
 }
 
 void InputField::SetText(std::string_view utf8) {
-    std::u16string text = ui::Utf8ToUtf16(utf8);
+    std::u16string text = unicode::ToUtf16(utf8);
     if (characterLimit > 0 && static_cast<int>(text.size()) > characterLimit) {
         text.resize(static_cast<std::size_t>(characterLimit));
         if (!text.empty() && IsHighSurrogate(text.back()))
@@ -91,7 +91,7 @@ bool InputField::IsFocused() const {
 void InputField::Type(std::string_view utf8) {
     if (!IsInteractableInHierarchy())
         return;
-    const std::u16string typed = ui::Utf8ToUtf16(utf8);
+    const std::u16string typed = unicode::ToUtf16(utf8);
     std::size_t i = 0;
     while (i < typed.size()) {
         // One character at a time: a surrogate pair goes in whole or not at all.

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/text/Unicode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/TextRaster.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTraversal.h"
-#include "engine/ui/Utf.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ void AddCaret(InputField& field, const UiNode& n, double now, UiDrawList& out) {
     if (!label)
         return;
     const TextStyle style{label->bold, label->color, label->fontSize};
-    const std::string before = ui::Utf16ToUtf8(field.Text16().substr(0, field.CaretPosition()));
+    const std::string before = unicode::ToUtf8(field.Text16().substr(0, field.CaretPosition()));
     const float all = MeasureTextWidth(field.GetText(), style, scale);
     float x = labelRect.x;
     if (label->alignment.h == HAlign::Centre)
