@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiInput.h"
 #include "engine/ui/VerticalLayout.h"
 
 namespace engine {
@@ -17,6 +18,10 @@ float Canvas::ScaleFactor(int windowWidth, int windowHeight) const {
     const float s =
         std::min(static_cast<float>(windowWidth) / rw, static_cast<float>(windowHeight) / rh);
     return s > 0 ? s : 1.0f;
+}
+
+void Canvas::OnCreate() {
+    Application::Current().Get<ui::UiInput>();
 }
 
 bool Canvas::IsRoot() const {

@@ -31,6 +31,9 @@ public:
     float ScaleFactor(int windowWidth, int windowHeight) const;
     // True when no canvas lies above this one in the hierarchy.
     bool IsRoot() const;
+
+    // Hooks the UI into the application's input and drawing (UiInput).
+    void OnCreate() override;
 };
 
 // The root canvas that `object` lies under (or is), or null.

@@ -8,11 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTraversal.h"
 
 namespace engine::ui {
@@ -81,6 +83,12 @@ Receiver ReceiverOf(const SceneObject* o) {
 }
 
 }  // namespace
+
+UiInput::UiInput(Application& app) : app_(app) {
+    auto& render = app.Get<RenderSystem>();
+    render.SetOverlayBuilder(BuildUiDrawList);
+    render.SetEventHandler([&app](const SDL_Event& e) { app.Get<UiInput>().HandleEvent(e); });
+}
 
 void UiInput::SetWindowSize(int width, int height) {
     if (width > 0 && height > 0) {

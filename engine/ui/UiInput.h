@@ -25,9 +25,12 @@ namespace engine::ui {
 // handles it, and a covered button gets nothing. A click is a press and a release on the same
 // button. A press on an interactable input field gives it the focus (caret at the end); a press
 // anywhere else takes it away. Text and editing keys go to the focused field.
+//
+// Made with the first canvas; it then hooks the UI into the render system: the window's
+// events come here and the overlay is drawn from BuildUiDrawList.
 class UiInput : public Module {
 public:
-    explicit UiInput(Application& app) : app_(app) {}
+    explicit UiInput(Application& app);
 
     void SetWindowSize(int width, int height);
     int WindowWidth() const { return width_; }
