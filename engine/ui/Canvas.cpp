@@ -50,24 +50,35 @@ UiRect PlaceOwn(const SceneObject& object, const UiRect& parentRect) {
     return own;
 }
 
-UiRect PlaceUnscrolled(const SceneObject& object, const UiRect& parentRect) {
-    UiRect own = PlaceOwn(object, parentRect);
-    if (const SceneObject* parent = object.Parent()) {
-        if (const auto* stack = parent->GetComponent<VerticalLayout>()) {
-            own = stack->Arrange(object, parentRect, own);
+std::vector<UiRect> PlaceChildren(const SceneObject& parent, const UiRect& rect, bool scrolled) {
+    const auto children = parent.Children();
+    std::vector<UiRect> out;
+    out.reserve(children.size());
+    for (const SceneObject* c : children)
+        out.push_back(PlaceOwn(*c, rect));
+    if (const auto* stack = parent.GetComponent<VerticalLayout>())
+        stack->Stack(children, rect, out);
+    if (scrolled) {
+        if (const auto* scroll = parent.GetComponent<ScrollView>()) {
+            const float offset = scroll->ClampedPosition(rect);
+            for (auto& r : out)
+                r.y -= offset;
         }
     }
-    return own;
+    return out;
 }
 
 UiRect PlaceInParent(const SceneObject& object, const UiRect& parentRect) {
-    UiRect r = PlaceUnscrolled(object, parentRect);
-    if (const SceneObject* parent = object.Parent()) {
-        if (const auto* scroll = parent->GetComponent<ScrollView>()) {
-            r.y -= scroll->ClampedPosition(parentRect);
-        }
+    const SceneObject* parent = object.Parent();
+    if (!parent)
+        return PlaceOwn(object, parentRect);
+    const auto children = parent->Children();
+    const auto rects = PlaceChildren(*parent, parentRect);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i] == &object)
+            return rects[i];
     }
-    return r;
+    return PlaceOwn(object, parentRect);
 }
 
 std::optional<UiRect> ScreenRect(const SceneObject& object, int windowWidth, int windowHeight) {

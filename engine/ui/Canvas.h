@@ -43,12 +43,13 @@ Canvas* RootCanvasOf(const SceneObject& object);
 // canvas.
 std::optional<UiRect> ScreenRect(const SceneObject& object, int windowWidth, int windowHeight);
 
-// The rectangle of `object` in canvas units, given its parent's rectangle: its RectTransform,
-// a VerticalLayout on it that fits its content or on its parent that stacks it, and the
-// scrolling of a ScrollView on its parent.
+// The rectangles in canvas units of the children of `parent`, whose rect is `rect`, in child
+// order: each child's RectTransform and fitted content (VerticalLayout.fitContent), stacked
+// by a VerticalLayout on `parent`, moved by a ScrollView on `parent` when `scrolled`.
+std::vector<UiRect> PlaceChildren(const SceneObject& parent, const UiRect& rect,
+                                  bool scrolled = true);
+// The rectangle of `object` in canvas units, given its parent's rectangle.
 UiRect PlaceInParent(const SceneObject& object, const UiRect& parentRect);
-// The same without the parent's scrolling.
-UiRect PlaceUnscrolled(const SceneObject& object, const UiRect& parentRect);
 // Only its own RectTransform and fitted content, as a stacking parent measures it.
 UiRect PlaceOwn(const SceneObject& object, const UiRect& parentRect);
 

@@ -10,11 +10,12 @@ namespace engine {
 
 float ScrollView::MaxScroll(const UiRect& view) const {
     float bottom = view.y;
-    for (const SceneObject* child : Object().Children()) {
-        if (!child->IsAlive() || !child->ActiveSelf())
+    const auto children = Object().Children();
+    const auto rects = PlaceChildren(Object(), view, false);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!children[i]->IsAlive() || !children[i]->ActiveSelf())
             continue;
-        const UiRect r = PlaceUnscrolled(*child, view);
-        bottom = std::max(bottom, r.y + r.h);
+        bottom = std::max(bottom, rects[i].y + rects[i].h);
     }
     return std::max(0.0f, bottom - (view.y + view.h));
 }

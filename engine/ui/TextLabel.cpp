@@ -47,14 +47,12 @@ std::vector<TextRun> TextLabel::Runs() const {
 Texture* TextLabel::Raster(int pixelWidth, int pixelHeight, float scale) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || text.empty())
         return nullptr;
-    std::ostringstream key;
-    key << pixelWidth << 'x' << pixelHeight << '@' << scale << '|' << fontSize << '|' << bold
-        << richText << wrap << static_cast<int>(alignment.h) << static_cast<int>(alignment.v) << '|'
-        << color.r << ',' << color.g << ',' << color.b << ',' << color.a << '|' << text;
-    if (key.str() == cache_.key)
+    RasterKey key{pixelWidth, pixelHeight, scale, text, fontSize,
+                  color,      alignment,   wrap,  bold, richText};
+    if (cache_.key == key)
         return cache_.empty ? nullptr : cache_.texture.Get();
     cache_.Drop();
-    cache_.key = key.str();
+    cache_.key = std::move(key);
     TextLayoutBox box{pixelWidth, pixelHeight, scale, alignment, wrap};
     Texture* made = RasteriseText(Runs(), box);
     cache_.texture = Handle<Texture>(made);
@@ -74,7 +72,7 @@ void TextLabel::Cache::Drop() {
     if (Texture* t = texture.Get())
         t->Destroy();
     texture.Reset();
-    key.clear();
+    key.reset();
     empty = false;
 }
 

@@ -53,6 +53,17 @@ public:
     void OnDestroy() override;
 
 private:
+    // What a texture was made from.
+    struct RasterKey {
+        int width = 0, height = 0;
+        float scale = 0;
+        std::string text;
+        float fontSize = 0;
+        Color color;
+        TextAlignment alignment;
+        bool wrap = false, bold = false, richText = false;
+        friend bool operator==(const RasterKey&, const RasterKey&) = default;
+    };
     // The texture and what it was made from; a copied label starts without one.
     struct Cache {
         Cache() = default;
@@ -61,7 +72,7 @@ private:
         ~Cache();
         void Drop();
         Handle<Texture> texture;
-        std::string key;
+        std::optional<RasterKey> key;
         bool empty = false;
     };
     Cache cache_;

@@ -31,9 +31,10 @@ struct Walk {
         fn(UiNode{o, pixels, clip, group, scale, canvasIndex, canvas});
         // A scroll view shows what lies below it only inside itself.
         const UiRect inner = o.GetComponent<ScrollView>() ? Intersect(clip, pixels) : clip;
-        for (const SceneObject* child : o.Children()) {
-            Visit(*child, PlaceInParent(*child, rect), inner, group);
-        }
+        const auto children = o.Children();
+        const auto rects = PlaceChildren(o, rect);
+        for (std::size_t i = 0; i < children.size(); ++i)
+            Visit(*children[i], rects[i], inner, group);
     }
 };
 }  // namespace

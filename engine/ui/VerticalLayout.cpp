@@ -6,29 +6,20 @@
 
 namespace engine {
 
-namespace {
-float RowHeight(const SceneObject& child, const UiRect& rect) {
-    return PlaceOwn(child, rect).h;
-}
-}  // namespace
-
-UiRect VerticalLayout::Arrange(const SceneObject& child, const UiRect& rect,
-                               const UiRect& own) const {
+void VerticalLayout::Stack(const std::vector<SceneObject*>& children, const UiRect& rect,
+                           std::vector<UiRect>& rects) const {
     float y = rect.y + paddingTop;
-    for (const SceneObject* sibling : Object().Children()) {
-        if (sibling == &child)
-            break;
-        if (!sibling->IsAlive() || !sibling->ActiveSelf())
+    for (std::size_t i = 0; i < children.size() && i < rects.size(); ++i) {
+        if (!children[i]->IsAlive() || !children[i]->ActiveSelf())
             continue;
-        y += RowHeight(*sibling, rect) + spacing;
+        UiRect& r = rects[i];
+        r.y = y;
+        if (stretchWidth) {
+            r.x = rect.x + paddingLeft;
+            r.w = rect.w - paddingLeft - paddingRight;
+        }
+        y += r.h + spacing;
     }
-    UiRect r = own;
-    r.y = y;
-    if (stretchWidth) {
-        r.x = rect.x + paddingLeft;
-        r.w = rect.w - paddingLeft - paddingRight;
-    }
-    return r;
 }
 
 float VerticalLayout::ContentHeight(const UiRect& rect) const {
@@ -37,7 +28,7 @@ float VerticalLayout::ContentHeight(const UiRect& rect) const {
     for (const SceneObject* child : Object().Children()) {
         if (!child->IsAlive() || !child->ActiveSelf())
             continue;
-        h += RowHeight(*child, rect);
+        h += PlaceOwn(*child, rect).h;
         ++rows;
     }
     if (rows > 1)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 
@@ -25,9 +27,10 @@ public:
     bool stretchWidth = true;
     bool fitContent = false;
 
-    // Where `child` goes inside `rect` (this object's rect), given the rect it would have
-    // on its own.
-    UiRect Arrange(const SceneObject& child, const UiRect& rect, const UiRect& own) const;
+    // Moves the rects of `children` (this object's, each as it would be on its own) into
+    // their rows inside `rect`, this object's rect; inactive children take no room.
+    void Stack(const std::vector<SceneObject*>& children, const UiRect& rect,
+               std::vector<UiRect>& rects) const;
     // The height of padding, rows and spacing.
     float ContentHeight(const UiRect& rect) const;
 };
