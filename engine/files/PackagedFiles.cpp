@@ -183,7 +183,9 @@ std::optional<std::string> PackagedFiles::ReadAllText(const std::filesystem::pat
 
 std::string PackagedFiles::FileUrl(const std::filesystem::path& file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string path = std::filesystem::absolute(file).string();
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(file, ec);
+    const std::string path = (ec ? file : absolute).string();
     std::string url = "file://";
     for (const char ch : path) {
         const auto c = static_cast<unsigned char>(ch);
