@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -10,8 +11,11 @@ namespace engine {
 
 enum class ServicesState { Uninitialized, Initializing, Initialized };
 
-// What the game hands to the services' start-up.
+// What the game hands to the services' start-up. A constructor, not an aggregate: GCC 12
+// destroys a braced aggregate temporary twice when it is built inside a co_await expression.
 struct InitializationOptions {
+    InitializationOptions() = default;
+    InitializationOptions(std::string environment) : environmentName(std::move(environment)) {}
     std::string environmentName = "production";
 };
 

@@ -53,7 +53,9 @@ const Services::Player& Services::RequirePlayer() const {
     return *player_;
 }
 
-Task<> Services::Initialize(InitializationOptions options) {
+// Not a coroutine itself: the options are read before it returns, so a temporary that a
+// caller builds in its own co_await expression is never copied into a coroutine frame.
+Task<> Services::Initialize(const InitializationOptions& options) {
     Completion<bool> done;
     Task<bool> finished = done.GetTask();
     if (state_ == ServicesState::Initialized) {
@@ -62,7 +64,7 @@ Task<> Services::Initialize(InitializationOptions options) {
         initWaiting_.push_back(done);
         if (state_ == ServicesState::Uninitialized) {
             state_ = ServicesState::Initializing;
-            environment_ = std::move(options.environmentName);
+            environment_ = options.environmentName;
             const auto fault = faults_.Take("Initialize");
             std::optional<std::string> failure;
             if (Offline()) {
@@ -76,6 +78,10 @@ Task<> Services::Initialize(InitializationOptions options) {
             }
         }
     }
+    return Joined(std::move(finished));
+}
+
+Task<> Services::Joined(Task<bool> finished) {
     co_await finished;
 }
 

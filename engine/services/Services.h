@@ -66,10 +66,15 @@ public:
     Task<nlohmann::json> CallEndpoint(std::string name);
     template <class T>
     Task<T> CallEndpointAs(std::string name) {
-        co_return DecodeReply<T>(co_await CallEndpoint(std::move(name)));
+        return Decoded<T>(CallEndpoint(std::move(name)));
     }
 
 private:
+    template <class T>
+    static Task<T> Decoded(Task<nlohmann::json> call) {
+        co_return DecodeReply<T>(co_await call);
+    }
+
     Services& services_;
 };
 
@@ -87,7 +92,7 @@ public:
     const std::string& Environment() const { return environment_; }
     // Initialises the services; while initialising or once initialised, a further call joins
     // the first (and reports its outcome).
-    Task<> Initialize(InitializationOptions options = {});
+    Task<> Initialize(const InitializationOptions& options = {});
 
     AuthenticationService& Authentication() { return authentication_; }
     LeaderboardsService& Leaderboards() { return leaderboards_; }
@@ -111,6 +116,7 @@ private:
     bool Offline() const;
     const Player& RequirePlayer() const;
     void FinishInitialize(const std::optional<std::string>& failure);
+    static Task<> Joined(Task<bool> finished);
 
     // Sends one request: refused when offline, before initialisation or by a test hook; else
     // `work` runs on the back end when the answer is due. Either way the answer arrives after

@@ -250,3 +250,21 @@ TEST(ServicesCloudFunctions, RequestsNeedASignedInPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game awaits the services from its own coroutines, with arguments built in the co_await.
+Task<std::string> StartUpFromACoroutine(Services& s) {
+    co_await s.Initialize({"production"});
+    co_await s.Authentication().SignInAnonymously();
+    co_await s.Authentication().UpdatePlayerName(std::string("Brave") + "(12)");
+    const CountReply reply = co_await s.CloudFunctions().CallEndpointAs<CountReply>("CountUser");
+    co_return s.Environment() + " " + reply.count;
+}
+
+TEST(ServicesStates, CallsWithTemporaryArgumentsFromInsideACoroutine) {
+    RestartableApp t;
+    EXPECT_EQ(t.Await(StartUpFromACoroutine(t.Services())), "production 1");
+}
+
+}  // namespace
