@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/services/RankIndex.h"
 #include "engine/services/SqliteStatement.h"
 
 namespace engine {
@@ -50,8 +52,25 @@ struct ServicesStore::Impl {
     sqlite3* db = nullptr;
     std::unique_ptr<SqliteStatement> createPlayer, findPlayer, renamePlayer, session, setSession,
         clearSession, findEntry, deleteEntry, insertEntry, bumpTotal, total, dropPeriods,
-        dropTotals, better, page, tiesAbove, above, tiesBelow, below, nextCount;
+        dropTotals, orderOf, page, tiesAbove, above, tiesBelow, below, nextCount;
     int savepointDepth = 0;
+    // Rank indexes of the (board, period) pairs asked for a rank so far, loaded on first use.
+    std::map<std::pair<std::string, std::string>, RankIndex> ranks;
+
+    RankIndex& Ranks(const std::string& board, const std::string& period) {
+        auto [it, fresh] = ranks.try_emplace({board, period});
+        if (fresh) {
+            Using load(*orderOf);
+            load->Bind(1, board).Bind(2, period);
+            while (load->Step())
+                it->second.Insert({load->Double(0), load->Int(1)});
+        }
+        return it->second;
+    }
+    RankIndex* LoadedRanks(const std::string& board, const std::string& period) {
+        auto it = ranks.find({board, period});
+        return it == ranks.end() ? nullptr : &it->second;
+    }
 
     std::unique_ptr<SqliteStatement> Prepare(const char* sql) {
         return std::make_unique<SqliteStatement>(db, sql);
@@ -96,10 +115,8 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : impl_(std::mak
     i.total = i.Prepare("SELECT total FROM totals WHERE board = ?1 AND period = ?2");
     i.dropPeriods = i.Prepare("DELETE FROM scores WHERE board = ?1 AND period <> ?2");
     i.dropTotals = i.Prepare("DELETE FROM totals WHERE board = ?1 AND period <> ?2");
-    i.better = i.Prepare(
-        "SELECT (SELECT COUNT(*) FROM scores WHERE board = ?1 AND period = ?2 AND score > ?3) + "
-        "(SELECT COUNT(*) FROM scores WHERE board = ?1 AND period = ?2 AND score = ?3 "
-        "AND seq < ?4)");
+    i.orderOf = i.Prepare(
+        "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 ORDER BY score DESC, seq");
     i.page = i.Prepare(ENTRY_COLUMNS
                        "WHERE s.board = ?1 AND s.period = ?2 "
                        "ORDER BY s.score DESC, s.seq ASC LIMIT ?3 OFFSET ?4");
@@ -137,6 +154,7 @@ void ServicesStore::InTransaction(const std::function<void()>& work) {
     } catch (...) {
         --impl_->savepointDepth;
         SqliteExec(impl_->db, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+        impl_->ranks.clear();  // they may hold what was rolled back; reloaded when needed
         throw;
     }
     --impl_->savepointDepth;
@@ -174,40 +192,51 @@ void ServicesStore::SetSessionPlayer(const std::string& id) {
 }
 
 void ServicesStore::ClearSession() {
-    Using {
-        *impl_->clearSession
-        } -> Run();
+    Using clear(*impl_->clearSession);
+    clear->Run();
 }
 
 LeaderboardEntry ServicesStore::AddScore(const std::string& board, const std::string& period,
                                          const std::string& playerId, double score,
                                          const std::string& updatedTime) {
+    PutScore(board, period, playerId, score, updatedTime);
+    return *PlayerEntry(board, period, playerId);
+}
+
+bool ServicesStore::PutScore(const std::string& board, const std::string& period,
+                             const std::string& playerId, double score,
+                             const std::string& updatedTime) {
+    bool changed = false;
     InTransaction([&] {
-        std::optional<long long> oldSeq;
+        std::optional<RankIndex::Key> old;
         {
             Using find(*impl_->findEntry);
             find->Bind(1, board).Bind(2, period).Bind(3, playerId);
             if (find->Step()) {
                 if (find->Double(2) >= score)
                     return;  // the best stands
-                oldSeq = find->Int(4);
+                old = RankIndex::Key{find->Double(2), find->Int(4)};
             }
         }
-        if (oldSeq) {
-            Using {
-                *impl_->deleteEntry
-                } -> Bind(1, *oldSeq).Run();
+        RankIndex* ranks = impl_->LoadedRanks(board, period);
+        if (old) {
+            Using drop(*impl_->deleteEntry);
+            drop->Bind(1, old->seq).Run();
+            if (ranks)
+                ranks->Erase(*old);
         } else {
-            Using {
-                *impl_->bumpTotal
-                } -> Bind(1, board).Bind(2, period).Run();
+            Using count(*impl_->bumpTotal);
+            count->Bind(1, board).Bind(2, period).Run();
         }
         // A new row takes a sequence number above every other, so ties rank it last.
         Using insert(*impl_->insertEntry);
         insert->Bind(1, board).Bind(2, period).Bind(3, playerId).Bind(4, score);
         insert->Bind(5, updatedTime).Run();
+        if (ranks)
+            ranks->Insert({score, sqlite3_last_insert_rowid(impl_->db)});
+        changed = true;
     });
-    return *PlayerEntry(board, period, playerId);
+    return changed;
 }
 
 std::optional<LeaderboardEntry> ServicesStore::PlayerEntry(const std::string& board,
@@ -223,10 +252,7 @@ std::optional<LeaderboardEntry> ServicesStore::PlayerEntry(const std::string& bo
         entry = Impl::ReadEntry(*impl_->findEntry, 0);
         seq = find->Int(4);
     }
-    Using better(*impl_->better);
-    better->Bind(1, board).Bind(2, period).Bind(3, entry.score).Bind(4, seq);
-    better->Step();
-    entry.rank = static_cast<int>(better->Int(0));
+    entry.rank = static_cast<int>(impl_->Ranks(board, period).Above({entry.score, seq}));
     return entry;
 }
 
@@ -286,12 +312,10 @@ int ServicesStore::Total(const std::string& board, const std::string& period) {
 
 void ServicesStore::DropOtherPeriods(const std::string& board, const std::string& keep) {
     InTransaction([&] {
-        Using {
-            *impl_->dropPeriods
-            } -> Bind(1, board).Bind(2, keep).Run();
-        Using {
-            *impl_->dropTotals
-            } -> Bind(1, board).Bind(2, keep).Run();
+        Using entries(*impl_->dropPeriods);
+        entries->Bind(1, board).Bind(2, keep).Run();
+        Using totals(*impl_->dropTotals);
+        totals->Bind(1, board).Bind(2, keep).Run();
     });
 }
 

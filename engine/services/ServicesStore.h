@@ -45,6 +45,9 @@ public:
     LeaderboardEntry AddScore(const std::string& board, const std::string& period,
                               const std::string& playerId, double score,
                               const std::string& updatedTime);
+    // The same without answering the entry (bulk loads); answers whether the best changed.
+    bool PutScore(const std::string& board, const std::string& period, const std::string& playerId,
+                  double score, const std::string& updatedTime);
     std::optional<LeaderboardEntry> PlayerEntry(const std::string& board, const std::string& period,
                                                 const std::string& playerId);
     std::vector<LeaderboardEntry> Page(const std::string& board, const std::string& period,

@@ -204,3 +204,21 @@ TEST(LeaderboardsConfig, BoardsComeFromTheSettingsWithTheBuiltInListAsFallback) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LeaderboardsTest, ARolledBackBulkLoadLeavesRanksAsStored) {
+    Other("alice", kAllTime, 10);
+    EXPECT_EQ(t.Await(Boards().AddPlayerScore(kAllTime, 5)).rank, 1);
+    auto& store = t.Services().Backend().Store();
+    EXPECT_THROW(store.InTransaction([&] {
+        Other("bob", kAllTime, 50);
+        Other("carol", kAllTime, 60);
+        throw std::runtime_error("load aborted");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(t.Await(Boards().AddPlayerScore(kAllTime, 5)).rank, 1);
+    EXPECT_EQ(t.Await(Boards().GetScores(kAllTime)).total, 2);
+}
+
+}  // namespace
