@@ -118,9 +118,9 @@ private:
     void FinishInitialize(const std::optional<std::string>& failure);
     static Task<> Joined(Task<bool> finished);
 
-    // Sends one request: refused when offline, before initialisation or by a test hook; else
-    // `work` runs on the back end when the answer is due. Either way the answer arrives after
-    // the latency, from the main-thread queue.
+    // Sends one request: refused when offline or by a test hook; else `work` runs on the back
+    // end when the answer is due. Either way the answer arrives after the latency, from the
+    // main-thread queue. Before initialisation nothing is sent: the task fails at once.
     // `work` learns whether a test hook asked for an answer without its list.
     template <class T>
     Task<T> Request(const std::string& call, std::function<T(bool withoutList)> work);
@@ -142,12 +142,17 @@ template <class T>
 Task<T> Services::Request(const std::string& call, std::function<T(bool withoutList)> work) {
     const std::optional<ServiceFaults::Fault> fault = faults_.Take(call);
     Completion<T> done;
+    if (!Offline() && state_ != ServicesState::Initialized) {
+        // The service is not there to ask yet: the call fails before any request goes out, so
+        // its task is already finished when the caller gets it.
+        done.Fail(std::make_exception_ptr(
+            ServiceError("Services are not initialized: initialize them before " + call)));
+        return done.GetTask();
+    }
     Task<T> task = done.GetTask();
     std::optional<std::string> refusal;
     if (Offline()) {
         refusal = kOfflineMessage;
-    } else if (state_ != ServicesState::Initialized) {
-        refusal = "Services are not initialized: initialize them before " + call;
     } else if (fault && fault->kind == ServiceFaults::Kind::Fail) {
         refusal = fault->message;
     }

@@ -113,7 +113,9 @@ TEST_F(LeaderboardUIScriptTest, OnlyTheExactAllTimeIdentifierSendsTheAllTimeBest
 TEST_F(LeaderboardUIScriptTest, BeforeInitialisationEveryOperationAnswersItsFailureResult) {
     StoreBests(5, 5);
     const std::string why = "Services are not initialized: initialize them before ";
-    EXPECT_EQ(t.Await(LeaderboardUIScript::AddPlayerScore(kAllTime)), std::nullopt);
+    auto add = LeaderboardUIScript::AddPlayerScore(kAllTime);
+    EXPECT_TRUE(add.IsReady()) << "no request goes out, so the call completes before it returns";
+    EXPECT_EQ(t.Await(std::move(add)), std::nullopt);
     const Entries scores = t.Await(LeaderboardUIScript::GetScores(kAllTime, 100));
     const Entries around = t.Await(LeaderboardUIScript::GetScoresWithPlayer(kAllTime, 5));
     EXPECT_EQ(t.Await(LeaderboardUIScript::GetTotalPlayers(kAllTime)), std::nullopt);

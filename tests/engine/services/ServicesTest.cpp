@@ -87,8 +87,8 @@ TEST(ServicesStates, EveryRequestBeforeInitialisationFailsSayingSo) {
         SCOPED_TRACE(call.name);
         RestartableApp t;
         Task<> task = call.start(t.Services());
-        EXPECT_FALSE(task.IsReady());
-        ASSERT_TRUE(t.Finish(task));
+        // Nothing is sent, so the failure is there before the call returns.
+        ASSERT_TRUE(task.IsReady());
         EXPECT_THAT(FailureOf(task), HasSubstr("not initialized"));
     }
 }
