@@ -1,4 +1,4 @@
-// Decoding a film frame, and one drawn frame of the first scene.
+// Decoding a film frame, and one drawn frame of the first scene with its UI.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureStore.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace {
 
@@ -65,12 +66,14 @@ void BM_DrawFirstSceneFrame(benchmark::State& state) {
     }
     engine::GlRenderer* renderer = gl.get();
     app.Get<engine::RenderSystem>().SetRenderer(std::move(gl));
+    app.Get<engine::RenderSystem>().SetOverlayBuilder(engine::BuildUiDrawList);
     for (auto _ : state) {
         app.Frame(1.0 / 60.0);
         renderer->Finish();  // the frame counts once the device has drawn it
         window->Swap();
     }
-    state.SetLabel(std::to_string(renderer->FramesDrawn()) + " frames of 540 x 960");
+    state.SetLabel(std::to_string(renderer->FramesDrawn()) + " frames of 540 x 960, " +
+                   std::to_string(renderer->Uploads()) + " texture uploads");
     app.Get<engine::RenderSystem>().SetRenderer(nullptr);
 }
 BENCHMARK(BM_DrawFirstSceneFrame)->Unit(benchmark::kMillisecond);

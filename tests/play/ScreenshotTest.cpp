@@ -5,7 +5,9 @@
 #include "AppRun.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "support/Display.h"
 #include "support/TestApp.h"
 
@@ -34,7 +36,7 @@ Vec3 ObjectPosition(const char* name) {
     return o ? o->GetTransform().WorldPosition() : Vec3{};
 }
 
-TEST(Screenshot, TheFirstSceneShowsItsTexturedCubeOnTheStand) {
+TEST(Screenshot, TheFirstSceneShowsItsTexturedCubeOnTheStandUnderItsUi) {
     REQUIRE_DISPLAY();
     testing_support::TempDir dir;
     const auto png = dir.Path() / "out.png";
@@ -42,7 +44,7 @@ TEST(Screenshot, TheFirstSceneShowsItsTexturedCubeOnTheStand) {
         "--screenshot \"" + png.string() + "\" --frames 5 --window " + std::to_string(kW) + "x" +
         std::to_string(kH) + " --data-dir \"" + dir.Path().string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
-    const Image image = ReadPng(png);
+    const PixelImage image = ReadPng(png);
     ASSERT_EQ(image.width, kW);
     ASSERT_EQ(image.height, kH);
 
