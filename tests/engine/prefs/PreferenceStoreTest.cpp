@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
@@ -116,6 +117,28 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     PreferenceStore reopened(file);
     EXPECT_EQ(reopened.GetInt("HighScore"), 3);
     EXPECT_EQ(KeptAside().size(), 1u);
+}
+
+TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
+    PreferenceStore store(file);
+    store.SetInt("HighScore", 5);
+    store.Save();
+    // Another process holds the file locked for writing: the save fails after its wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("HighScore", 6);
+    store.SetString("username", "Brave");
+    store.Save();
+    EXPECT_TRUE(t.app.Log().ContainsPrefix("PreferenceStore: save failed"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(PreferenceStore(file).GetInt("HighScore"), 5) << "the earlier save is intact";
+
+    store.Save();
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("HighScore"), 6);
+    EXPECT_EQ(reopened.GetString("username"), "Brave");
 }
 
 TEST_F(PreferenceStoreTest, ModuleOpensThePreferenceFileInTheDataFolder) {
