@@ -286,6 +286,23 @@ TEST_F(PhysicsWorldTest, DestroyedInactiveAndUnloadedObjectsLoseTheirBodies) {
     EXPECT_EQ(World().BodyCount(), 0u);
 }
 
+TEST_F(PhysicsWorldTest, ClonedCubeTakesTheSettingsAndGetsABodyOfItsOwn) {
+    SceneObject& cube = MakeCube(0.7f);
+    run.Frames(5);
+    SceneObject& copy = Clone(cube, nullptr);
+    copy.GetTransform().localPosition = {20, 15, 0};
+    auto& body = *copy.GetComponent<RigidBody>();
+    EXPECT_FALSE(body.HasBody());
+    EXPECT_EQ(body.Constraints(), kVerticalOnly);
+    EXPECT_EQ(copy.GetComponent<BoxCollider>()->material,
+              cube.GetComponent<BoxCollider>()->material);
+    body.AddImpulse({0, 30, 0});
+    run.Frames(5);
+    EXPECT_EQ(World().BodyCount(), 2u);
+    EXPECT_GT(copy.GetTransform().localPosition.y, 15);
+    EXPECT_LT(cube.GetTransform().localPosition.y, 15);
+}
+
 TEST_F(PhysicsWorldTest, HandlerThatDestroysTheOtherObjectIsSafe) {
     struct Destroyer : Component {
         void OnTouchStarted(const Touch& touch) override { touch.OtherObject()->Destroy(); }
