@@ -4,18 +4,10 @@
 #include "UtilsCube.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextureStore.h"
+#include "game/GameScriptTestPeer.h"
 #include "support/TestApp.h"
 
 using namespace engine;
-
-// Reaches the private steps of GameScript for tests.
-class GameScriptTestPeer {
-public:
-    static void ApplyTextureToCube(GameScript& script, SceneObject& cube, Handle<Texture>& stored,
-                                   Handle<Texture> texture, bool setWidth) {
-        script.ApplyTextureToCube(cube, stored, std::move(texture), setWidth);
-    }
-};
 
 namespace {
 
