@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureStore.h"
 #include "engine/render/Window.h"
@@ -67,7 +68,7 @@ TEST(CubeScreenshot, FramedCubeRestsOnTheStandWithItsYellowBorder) {
     const Vec3 rest = cube.GetTransform().localPosition;
     ASSERT_NEAR(rest.y, 0.5f + 3.54375f / 2, 0.03f);
 
-    const Image image = renderer->ReadPixels();
+    const PixelImage image = renderer->ReadPixels();
     ASSERT_EQ(image.width, kW);
     ASSERT_EQ(image.height, kH);
     const Camera& cam = *scene.Find("Main Camera")->GetComponent<Camera>();
