@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -44,12 +45,8 @@ constexpr btScalar kTouchDistance = 0.005f;
 // Above this tangential speed at a contact, the surfaces slide and dynamic friction applies.
 constexpr btScalar kSlidingSpeed = 0.05f;
 
-btVector3 ToBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-Vec3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+using detail::FromBt;
+using detail::ToBt;
 
 btTransform ToBt(Vec3 position, Quat rotation) {
     btQuaternion q(rotation.x, rotation.y, rotation.z, rotation.w);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -13,12 +14,8 @@ namespace engine {
 namespace {
 constexpr float kMinMass = 1e-4f;
 
-btVector3 ToBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-Vec3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+using detail::FromBt;
+using detail::ToBt;
 
 btVector3 Allowed(bool frozenX, bool frozenY, bool frozenZ) {
     return {frozenX ? 0.0f : 1.0f, frozenY ? 0.0f : 1.0f, frozenZ ? 0.0f : 1.0f};
