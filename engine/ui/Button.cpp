@@ -8,7 +8,7 @@
 namespace engine {
 
 Button::Button(const Button& other)
-    : Copyable<Button>(other),
+    : Copyable<Button, UiComponent>(other),
       interactable(other.interactable),
       pressedTint(other.pressedTint),
       disabledTint(other.disabledTint),

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SubtreeLink.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -18,8 +19,10 @@ namespace engine {
 // Scene file: {"type": "Button", "interactable": true, "targetImage": "Path/To/Image",
 //   "onClick": [{"target": "Path", "component": "TypeName", "method": "Name"}],
 //   "pressedTint": [r, g, b, a], "disabledTint": [r, g, b, a]}
-class Button : public Copyable<Button> {
+class Button : public Copyable<Button, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::Button; }
+
     Button() = default;
     // A copy keeps the settings and the calls bound in the scene file, not listeners added by
     // code; its target image is the copy's own when the original's lay inside the original.

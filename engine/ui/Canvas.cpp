@@ -41,31 +41,41 @@ Canvas* RootCanvasOf(const SceneObject& object) {
     return root;
 }
 
-UiRect PlaceOwn(const SceneObject& object, const UiRect& parentRect) {
-    const auto* rt = object.GetComponent<RectTransform>();
-    UiRect own = rt ? rt->Place(parentRect) : parentRect;
-    if (const auto* fit = object.GetComponent<VerticalLayout>(); fit && fit->fitContent) {
-        own.h = fit->ContentHeight(own);
-    }
+UiRect PlaceOwn(const UiParts& parts, const UiRect& parentRect) {
+    UiRect own = parts.rect ? parts.rect->Place(parentRect) : parentRect;
+    if (parts.layout && parts.layout->fitContent)
+        own.h = parts.layout->ContentHeight(own);
     return own;
+}
+
+UiRect PlaceOwn(const SceneObject& object, const UiRect& parentRect) {
+    return PlaceOwn(PartsOf(object), parentRect);
+}
+
+std::vector<UiRect> PlaceChildren(const UiParts& parent, const std::vector<SceneObject*>& children,
+                                  const std::vector<UiParts>& childParts, const UiRect& rect,
+                                  bool scrolled) {
+    std::vector<UiRect> out;
+    out.reserve(childParts.size());
+    for (const UiParts& c : childParts)
+        out.push_back(PlaceOwn(c, rect));
+    if (parent.layout)
+        parent.layout->Stack(children, rect, out);
+    if (scrolled && parent.scroll) {
+        const float offset = parent.scroll->ClampedPosition(rect);
+        for (auto& r : out)
+            r.y -= offset;
+    }
+    return out;
 }
 
 std::vector<UiRect> PlaceChildren(const SceneObject& parent, const UiRect& rect, bool scrolled) {
     const auto children = parent.Children();
-    std::vector<UiRect> out;
-    out.reserve(children.size());
+    std::vector<UiParts> parts;
+    parts.reserve(children.size());
     for (const SceneObject* c : children)
-        out.push_back(PlaceOwn(*c, rect));
-    if (const auto* stack = parent.GetComponent<VerticalLayout>())
-        stack->Stack(children, rect, out);
-    if (scrolled) {
-        if (const auto* scroll = parent.GetComponent<ScrollView>()) {
-            const float offset = scroll->ClampedPosition(rect);
-            for (auto& r : out)
-                r.y -= offset;
-        }
-    }
-    return out;
+        parts.push_back(PartsOf(*c));
+    return PlaceChildren(PartsOf(parent), children, parts, rect, scrolled);
 }
 
 UiRect PlaceInParent(const SceneObject& object, const UiRect& parentRect) {
@@ -98,10 +108,8 @@ std::optional<UiRect> ScreenRect(const SceneObject& object, int windowWidth, int
 std::vector<Canvas*> CanvasesInDrawOrder(Application& app) {
     std::vector<Canvas*> out;
     app.Scenes().VisitActive([&](const SceneObject& o) {
-        for (Canvas* c : o.GetComponents<Canvas>()) {
-            if (c->IsRoot())
-                out.push_back(c);
-        }
+        if (Canvas* c = PartsOf(o).canvas; c && c->IsRoot())
+            out.push_back(c);
     });
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -21,8 +22,10 @@ class SceneObject;
 //
 // `capturesInput`: while such a canvas is active, pointer input reaches only it and the
 // canvases above it, and key and text input reach no field below it (adverts, modal dialogs).
-class Canvas : public Copyable<Canvas> {
+class Canvas : public Copyable<Canvas, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::Canvas; }
+
     Vec2 referenceResolution{1080, 1920};
     int sortOrder = 0;
     bool capturesInput = false;
@@ -52,6 +55,11 @@ std::vector<UiRect> PlaceChildren(const SceneObject& parent, const UiRect& rect,
 UiRect PlaceInParent(const SceneObject& object, const UiRect& parentRect);
 // Only its own RectTransform and fitted content, as a stacking parent measures it.
 UiRect PlaceOwn(const SceneObject& object, const UiRect& parentRect);
+UiRect PlaceOwn(const UiParts& parts, const UiRect& parentRect);
+// PlaceChildren for a parent and children whose parts are known.
+std::vector<UiRect> PlaceChildren(const UiParts& parent, const std::vector<SceneObject*>& children,
+                                  const std::vector<UiParts>& childParts, const UiRect& rect,
+                                  bool scrolled);
 
 // Every active root canvas of the running scenes (the active scene, then objects kept across
 // loads), in drawing order: by sort order, then in hierarchy order.

@@ -7,14 +7,18 @@
 
 namespace engine {
 
-GroupState Combine(const GroupState& outer, const SceneObject& object) {
+GroupState Combine(const GroupState& outer, const std::vector<CanvasGroup*>& groups) {
     GroupState s = outer;
-    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+    for (const CanvasGroup* g : groups) {
         s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         s.interactable = s.interactable && g->interactable;
         s.blocksInput = s.blocksInput && g->blocksInput;
     }
     return s;
+}
+
+GroupState Combine(const GroupState& outer, const SceneObject& object) {
+    return Combine(outer, object.GetComponents<CanvasGroup>());
 }
 
 GroupState EffectiveGroup(const SceneObject& object) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -10,8 +13,10 @@ class SceneObject;
 // and label drawn there (nested groups multiply), `interactable` false makes every button and
 // input field there ignore the player, `blocksInput` false lets pointer input pass through
 // everything there to what lies below.
-class CanvasGroup : public Copyable<CanvasGroup> {
+class CanvasGroup : public Copyable<CanvasGroup, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::CanvasGroup; }
+
     float alpha = 1;
     bool interactable = true;
     bool blocksInput = true;
@@ -28,5 +33,6 @@ struct GroupState {
 GroupState EffectiveGroup(const SceneObject& object);
 // `outer` applied on top of the groups of one object.
 GroupState Combine(const GroupState& outer, const SceneObject& object);
+GroupState Combine(const GroupState& outer, const std::vector<CanvasGroup*>& groups);
 
 }  // namespace engine

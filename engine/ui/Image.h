@@ -4,13 +4,16 @@
 #include "engine/core/LiveObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
 // A rectangle filling its object's rect: a solid `color`, or `texture` tinted by it.
 // `hitTarget`: it catches pointer input (and so covers what lies below it).
-class Image : public Copyable<Image> {
+class Image : public Copyable<Image, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::Image; }
+
     Color color = Color::White();
     Handle<Texture> texture;
     bool hitTarget = true;

@@ -25,7 +25,7 @@ bool IsControl(char16_t c) {
 }  // namespace
 
 InputField::InputField(const InputField& other)
-    : Copyable<InputField>(other),
+    : Copyable<InputField, UiComponent>(other),
       contentType(other.contentType),
       interactable(other.interactable),
       characterLimit(other.characterLimit),

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SubtreeLink.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -30,8 +31,10 @@ enum class EditKey { Backspace, Delete, Left, Right, Home, End };
 // Scene file: {"type": "InputField", "text": "...", "contentType": "standard" | "custom",
 //   "interactable": true, "characterLimit": 25, "targetImage": "Path", "textLabel": "Path",
 //   "placeholder": "Path"}
-class InputField : public Copyable<InputField> {
+class InputField : public Copyable<InputField, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::InputField; }
+
     using Validator =
         std::function<char16_t(const std::u16string& text, int index, char16_t added)>;
 

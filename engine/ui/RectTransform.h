@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -20,8 +21,10 @@ struct UiRect {
 // `sizeDelta`, with its `pivot` point (0..1 of its own size) at the box's pivot point moved by
 // `anchoredPosition`. Equal anchors give a fixed size; anchors (0, 0)-(1, 1) with sizeDelta 0
 // fill the parent. An object under a canvas without a RectTransform fills its parent.
-class RectTransform : public Copyable<RectTransform> {
+class RectTransform : public Copyable<RectTransform, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::RectTransform; }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -14,8 +15,10 @@ class SceneObject;
 // that moves more than a few pixels is no click.
 //
 // Scene file: {"type": "ScrollView", "scrollPosition": 0, "wheelStep": 80}
-class ScrollView : public Copyable<ScrollView> {
+class ScrollView : public Copyable<ScrollView, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::ScrollView; }
+
     float scrollPosition = 0;
     float wheelStep = 80;  // canvas units per wheel notch
 

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -32,8 +33,10 @@ std::optional<TextAlignment> ParseTextAlignment(std::string_view words);
 // ParseRichText style the text; switch it off for text from outside (a player's name) so it
 // shows as typed. The label is drawn from a texture that is made again only when what it
 // shows changes.
-class TextLabel : public Copyable<TextLabel> {
+class TextLabel : public Copyable<TextLabel, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::TextLabel; }
+
     std::string text;
     float fontSize = 36;
     Color color = Color::Black();

@@ -91,7 +91,7 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
     // Button tints apply to their images wherever those lie.
     std::unordered_map<const Image*, Color> tints;
     app.Scenes().VisitActive([&](const SceneObject& o) {
-        for (Button* b : o.GetComponents<Button>()) {
+        if (Button* b = PartsOf(o).button) {
             if (Image* i = b->TargetImage())
                 tints[i] = b->CurrentTint();
         }
@@ -99,7 +99,7 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
 
     VisitUi(app, windowWidth, windowHeight, [&](const UiNode& n) {
         const float alpha = n.group.alpha;
-        for (const Image* image : n.object.GetComponents<Image>()) {
+        for (const Image* image : n.parts.images) {
             UiQuad q;
             q.x = n.rect.x, q.y = n.rect.y, q.w = n.rect.w, q.h = n.rect.h;
             Color c = image->color;
@@ -110,7 +110,7 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
             if (q.color.a > 0 && ClipQuad(q, n.clip))
                 out.quads.push_back(q);
         }
-        for (TextLabel* label : n.object.GetComponents<TextLabel>()) {
+        for (TextLabel* label : n.parts.labels) {
             const int w = static_cast<int>(std::ceil(n.rect.w));
             const int h = static_cast<int>(std::ceil(n.rect.h));
             if (Texture* t = label->Raster(w, h, n.scale); t && alpha > 0) {

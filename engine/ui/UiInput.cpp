@@ -21,18 +21,22 @@ namespace engine::ui {
 
 namespace {
 
-bool TakesPointer(const SceneObject& o) {
-    if (o.GetComponent<Button>() || o.GetComponent<InputField>())
+bool TakesPointer(const UiParts& p) {
+    if (p.button || p.field)
         return true;
-    for (const Image* i : o.GetComponents<Image>()) {
+    for (const Image* i : p.images) {
         if (i->hitTarget)
             return true;
     }
-    for (const TextLabel* l : o.GetComponents<TextLabel>()) {
+    for (const TextLabel* l : p.labels) {
         if (l->hitTarget)
             return true;
     }
     return false;
+}
+
+bool IsScrollView(const UiParts& p) {
+    return p.scroll != nullptr;
 }
 
 // The nearest handler of either kind: a field inside a button's object takes input itself.
@@ -40,10 +44,6 @@ struct Receiver {
     Button* button = nullptr;
     InputField* field = nullptr;
 };
-
-bool IsScrollView(const SceneObject& o) {
-    return o.GetComponent<ScrollView>() != nullptr;
-}
 
 // The top-most object under the point that `takes` accepts, as pointer input finds it.
 struct Hit {
@@ -53,7 +53,7 @@ struct Hit {
 };
 
 Hit TopMost(Application& app, int width, int height, float x, float y,
-            bool (*takes)(const SceneObject&)) {
+            bool (*takes)(const UiParts&)) {
     Hit hit;
     int firstCanvas = 0;  // canvases below a capturing one take nothing
     VisitUi(app, width, height, [&](const UiNode& n) {
@@ -63,7 +63,7 @@ Hit TopMost(Application& app, int width, int height, float x, float y,
         }
         if (n.canvasIndex < firstCanvas || !n.group.blocksInput)
             return;
-        if (!n.rect.Contains(x, y) || !n.clip.Contains(x, y) || !takes(n.object))
+        if (!n.rect.Contains(x, y) || !n.clip.Contains(x, y) || !takes(n.parts))
             return;
         hit = {&n.object, n.rect, n.scale};
     });

@@ -22,19 +22,24 @@ struct Walk {
     const Canvas& canvas;
 
     // `rect` in canvas units, `clip` in window pixels.
-    void Visit(const SceneObject& o, const UiRect& rect, const UiRect& clip,
+    void Visit(const SceneObject& o, const UiParts& parts, const UiRect& rect, const UiRect& clip,
                const GroupState& outer) const {
         if (!o.IsAlive() || !o.ActiveSelf())
             return;
-        const GroupState group = Combine(outer, o);
+        const GroupState group = Combine(outer, parts.groups);
         const UiRect pixels{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
-        fn(UiNode{o, pixels, clip, group, scale, canvasIndex, canvas});
+        fn(UiNode{o, parts, pixels, clip, group, scale, canvasIndex, canvas});
         // A scroll view shows what lies below it only inside itself.
-        const UiRect inner = o.GetComponent<ScrollView>() ? Intersect(clip, pixels) : clip;
+        const UiRect inner = parts.scroll ? Intersect(clip, pixels) : clip;
         const auto children = o.Children();
-        const auto rects = PlaceChildren(o, rect);
-        for (std::size_t i = 0; i < children.size(); ++i)
-            Visit(*children[i], rects[i], inner, group);
+        std::vector<UiParts> childParts;
+        childParts.reserve(children.size());
+        for (const SceneObject* c : children)
+            childParts.push_back(PartsOf(*c));
+        const auto rects = PlaceChildren(parts, children, childParts, rect, true);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            Visit(*children[i], childParts[i], rects[i], inner, group);
+        }
     }
 };
 }  // namespace
@@ -52,8 +57,8 @@ void VisitUi(Application& app, int windowWidth, int windowHeight,
         Walk walk{fn, scale, static_cast<int>(i), c};
         const UiRect window{0, 0, static_cast<float>(windowWidth),
                             static_cast<float>(windowHeight)};
-        walk.Visit(c.Object(), UiRect{0, 0, windowWidth / scale, windowHeight / scale}, window,
-                   outer);
+        walk.Visit(c.Object(), PartsOf(c.Object()),
+                   UiRect{0, 0, windowWidth / scale, windowHeight / scale}, window, outer);
     }
 }
 

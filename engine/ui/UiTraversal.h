@@ -4,6 +4,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ class SceneObject;
 // One UI object as drawing and hit testing see it.
 struct UiNode {
     const SceneObject& object;
+    const UiParts& parts;
     UiRect rect;       // window pixels
     UiRect clip;       // window pixels: what of it may be drawn and take input
     GroupState group;  // the groups at and above it

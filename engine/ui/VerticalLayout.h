@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -17,8 +18,10 @@ class SceneObject;
 //
 // Scene file: {"type": "VerticalLayout", "spacing": 8, "paddingTop": 0, "paddingBottom": 0,
 //   "paddingLeft": 0, "paddingRight": 0, "stretchWidth": true, "fitContent": true}
-class VerticalLayout : public Copyable<VerticalLayout> {
+class VerticalLayout : public Copyable<VerticalLayout, UiComponent> {
 public:
+    UiKind Kind() const override { return UiKind::VerticalLayout; }
+
     float spacing = 0;
     float paddingTop = 0;
     float paddingBottom = 0;
