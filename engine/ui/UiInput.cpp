@@ -39,36 +39,31 @@ bool IsScrollView(const UiParts& p) {
     return p.scroll != nullptr;
 }
 
-// The nearest handler of either kind: a field inside a button's object takes input itself.
-struct Receiver {
-    Button* button = nullptr;
-    InputField* field = nullptr;
-};
-
 // The top-most object under the point that `takes` accepts, as pointer input finds it.
-struct Hit {
-    const SceneObject* object = nullptr;
-    UiRect rect;  // window pixels
-    float scale = 1;
-};
-
-Hit TopMost(Application& app, int width, int height, float x, float y,
-            bool (*takes)(const UiParts&)) {
-    Hit hit;
+const SceneObject* TopMost(Application& app, int width, int height, float x, float y,
+                           bool (*takes)(const UiParts&)) {
+    const SceneObject* hit = nullptr;
     int firstCanvas = 0;  // canvases below a capturing one take nothing
     VisitUi(app, width, height, [&](const UiNode& n) {
         if (n.canvas.capturesInput && &n.object == &n.canvas.Object()) {
             firstCanvas = n.canvasIndex;
-            hit = {};
+            hit = nullptr;
         }
         if (n.canvasIndex < firstCanvas || !n.group.blocksInput)
             return;
         if (!n.rect.Contains(x, y) || !n.clip.Contains(x, y) || !takes(n.parts))
             return;
-        hit = {&n.object, n.rect, n.scale};
+        hit = &n.object;
     });
     return hit;
 }
+
+// The button or field nearest at or above the object hit: a field inside a button's object
+// takes input itself.
+struct Receiver {
+    Button* button = nullptr;
+    InputField* field = nullptr;
+};
 
 Receiver ReceiverOf(const SceneObject* o) {
     for (; o; o = o->Parent()) {
@@ -98,13 +93,13 @@ void UiInput::SetWindowSize(int width, int height) {
 }
 
 const SceneObject* UiInput::HitTest(float x, float y) {
-    return TopMost(app_, width_, height_, x, y, TakesPointer).object;
+    return TopMost(app_, width_, height_, x, y, TakesPointer);
 }
 
 bool UiInput::PointerDown(float x, float y) {
     const Receiver r = ReceiverOf(HitTest(x, y));
-    const Hit view = TopMost(app_, width_, height_, x, y, IsScrollView);
-    dragView_ = Handle<ScrollView>(view.object ? view.object->GetComponent<ScrollView>() : nullptr);
+    const SceneObject* view = TopMost(app_, width_, height_, x, y, IsScrollView);
+    dragView_ = Handle<ScrollView>(view ? view->GetComponent<ScrollView>() : nullptr);
     pointerDown_ = true;
     dragging_ = false;
     lastX_ = x, lastY_ = y, moved_ = 0;
@@ -175,10 +170,10 @@ bool UiInput::PointerMove(float x, float y) {
 }
 
 bool UiInput::Wheel(float x, float y, float notches) {
-    const Hit hit = TopMost(app_, width_, height_, x, y, IsScrollView);
-    if (!hit.object)
+    const SceneObject* hit = TopMost(app_, width_, height_, x, y, IsScrollView);
+    if (!hit)
         return false;
-    ScrollView* view = hit.object->GetComponent<ScrollView>();
+    ScrollView* view = hit->GetComponent<ScrollView>();
     const auto rect = ViewRect(*view, width_, height_);
     if (!rect)
         return false;
