@@ -30,7 +30,7 @@ public:
 
     bool interactable = true;
     // Multiplied into the target image's colour while pressed / while not interactable.
-    Color pressedTint = Color::White();
+    Color pressedTint = {0.8f, 0.8f, 0.8f, 1};
     Color disabledTint = Color::White();
     Event<> onClick;
 

@@ -185,6 +185,16 @@ TEST_F(DrawListTest, ButtonTintsMultiplyTheirImage) {
     Build();
     EXPECT_EQ(list.quads[0].color, (Color{0.5f, 0.25f, 0.5f, 1}));
     EXPECT_EQ(b.TargetImage()->color, (Color{1, 0.5f, 1, 1}));  // the image's own colour stays
+    b.interactable = true;
+    Build();
+    EXPECT_EQ(list.quads[0].color, (Color{1, 0.5f, 1, 1}));  // at rest: as it is
+    auto& input = t.app.Get<ui::UiInput>();
+    input.PointerDown(50, 25);
+    Build();
+    EXPECT_EQ(list.quads[0].color, (Color{0.8f, 0.4f, 0.8f, 1}));  // held down
+    input.PointerUp(50, 25);
+    Build();
+    EXPECT_EQ(list.quads[0].color, (Color{1, 0.5f, 1, 1}));
 }
 
 TEST_F(DrawListTest, AFocusedFieldShowsACaret) {
