@@ -21,7 +21,8 @@ void Placeholder(Texture& texture) {
     std::vector<Color32> pixels(kSize * kSize);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            pixels[y * kSize + x] = ((x / 2 + y / 2) % 2) ? Color32{255, 0, 255, 255} : Color32{0, 0, 0, 255};
+            pixels[y * kSize + x] =
+                ((x / 2 + y / 2) % 2) ? Color32{255, 0, 255, 255} : Color32{0, 0, 0, 255};
         }
     }
     texture.Reset(kSize, kSize, std::move(pixels));
@@ -37,10 +38,12 @@ bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes, const st
     }
     TjHandle tj(tjInitDecompress());
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (!tj || tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
-                                   &height, &subsamp, &colorspace) != 0 ||
+    if (!tj ||
+        tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                            &width, &height, &subsamp, &colorspace) != 0 ||
         width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        Log::Error("DecodeImage: " + what + " is not a decodable JPEG image; showing a placeholder");
+        Log::Error("DecodeImage: " + what +
+                   " is not a decodable JPEG image; showing a placeholder");
         Placeholder(texture);
         return false;
     }
@@ -75,8 +78,8 @@ std::vector<std::uint8_t> EncodeJpeg(const Texture& texture, int quality) {
     TjHandle tj(tjInitCompress());
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    if (!tj || tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(rows.data()), w, 0, h, TJPF_RGBA,
-                           &out, &size, TJSAMP_420, quality, TJFLAG_ACCURATEDCT) != 0) {
+    if (!tj || tjCompress2(tj.get(), reinterpret_cast<const unsigned char*>(rows.data()), w, 0, h,
+                           TJPF_RGBA, &out, &size, TJSAMP_420, quality, TJFLAG_ACCURATEDCT) != 0) {
         Log::Error("EncodeJpeg: the image cannot be encoded");
         return {};
     }

@@ -12,7 +12,8 @@ namespace engine {
 // readable. Bytes that cannot be decoded (or none at all) leave a visible placeholder, a
 // magenta and black checkerboard of 8 x 8 pixels, and an error log line naming `what`;
 // answers whether the image decoded.
-bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes, const std::string& what = "image");
+bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes,
+                 const std::string& what = "image");
 
 // Encodes RGBA pixels (row 0 at the bottom) as JPEG; used by tools and tests.
 std::vector<std::uint8_t> EncodeJpeg(const Texture& texture, int quality = 90);

@@ -12,7 +12,8 @@ const Shader* FindShader(std::string_view name) {
         {"Unlit Color", false, false},
     }};
     for (const auto& s : kShaders) {
-        if (s.name == name) return &s;
+        if (s.name == name)
+            return &s;
     }
     Log::Error("FindShader: no shader named " + std::string(name));
     return nullptr;

@@ -12,8 +12,8 @@ namespace engine {
 // A shader known to the renderer, looked up by name.
 struct Shader {
     std::string name;
-    bool lit;          // lit by the scene's directional light
-    bool textured;     // shows the material's main texture
+    bool lit;       // lit by the scene's directional light
+    bool textured;  // shows the material's main texture
 };
 
 // "Simple Lit" (lit, shows the main texture times the colour) and "Unlit Color" (the colour

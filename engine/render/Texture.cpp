@@ -15,14 +15,18 @@ Texture::Texture(int width, int height, Color32 fill)
       id_(g_nextId++) {}
 
 Color32 Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {};
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-void Texture::SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, ToColor32(color)); }
+void Texture::SetPixel(int x, int y, const Color& color) {
+    SetPixel32(x, y, ToColor32(color));
+}
 
 void Texture::SetPixel32(int x, int y, Color32 color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
 

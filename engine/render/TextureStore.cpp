@@ -2,9 +2,13 @@
 
 namespace engine {
 
-TextureStore::TextureStore(Application& app) : app_(app) { app_.AddSystem(this); }
+TextureStore::TextureStore(Application& app) : app_(app) {
+    app_.AddSystem(this);
+}
 
-TextureStore::~TextureStore() { app_.RemoveSystem(this); }
+TextureStore::~TextureStore() {
+    app_.RemoveSystem(this);
+}
 
 Texture& TextureStore::Create(int width, int height, Color32 fill) {
     textures_.push_back(std::make_unique<Texture>(width, height, fill));

@@ -1,0 +1,45 @@
+#include "engine/render/DemoTexture.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureStore.h"
+#include "engine/scenefile/ComponentRegistry.h"
+
+namespace engine {
+
+namespace {
+const Registrar<DemoTexture> kDemoTexture("DemoTexture", [](auto& t) {
+    t.Field("size", &DemoTexture::size)
+        .Field("cells", &DemoTexture::cells)
+        .Field("colorA", &DemoTexture::colorA)
+        .Field("colorB", &DemoTexture::colorB);
+});
+}  // namespace
+
+void DemoTexture::OnCreate() {
+    auto* renderer = Object().GetComponent<MeshRenderer>();
+    if (!renderer) {
+        Log::Warning("DemoTexture on " + Object().Path() + ": the object has no MeshRenderer");
+        return;
+    }
+    const int side = std::clamp(size, 1, 4096);
+    const int cell = std::max(1, side / std::clamp(cells, 1, side));
+    Texture& texture = NewTexture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            texture.SetPixel(x, y, ((x / cell + y / cell) % 2) ? colorB : colorA);
+    }
+    texture.Apply();
+    renderer->material.mainTexture = texture;
+    texture_ = texture;
+}
+
+void DemoTexture::OnDestroy() {
+    if (texture_)
+        texture_->Destroy();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "AppRun.h"
+#include "support/TestApp.h"
+
+namespace {
+
+TEST(AppCommandLine, WithoutADisplayItSaysSoInOneLineAndFails) {
+    testing_support::TempDir dir;
+    const auto r =
+        play_support::RunCinecube("--data-dir \"" + dir.Path().string() + "\" --frames 1",
+                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.output, "cinecube: no display available (set DISPLAY or use --headless)\n");
+}
+
+TEST(AppCommandLine, BadArgumentsFailWithAClearLine) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir \"" + dir.Path().string() + "\"";
+    const struct {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--headless --frames 1 --window 12", "cinecube: --window wants WIDTHxHEIGHT"},
+        {"--headless --frames 1 --window 540x", "cinecube: --window wants WIDTHxHEIGHT"},
+        {"--headless --frames 1 --setting novalue",
+         "cinecube: --setting wants KEY=VALUE, not \"novalue\""},
+        {"--headless --screenshot x.png", "cinecube: --screenshot needs a window"},
+        {"--headless --frames 1 --scene NoSuchScene",
+         "cinecube: the first scene \"NoSuchScene\" cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        const auto r = play_support::RunCinecube(c.args + data);
+        EXPECT_EQ(r.code, 1) << c.args;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(AppCommandLine, HeadlessRunsTheFirstSceneForTheGivenFrames) {
+    testing_support::TempDir dir;
+    const auto r = play_support::RunCinecube(
+        "--headless --frames 3 --offline --no-ads-fill --setting a=b=c "
+        "--data-dir \"" +
+        dir.Path().string() + "\"");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "cinecube.log"));
+}
+
+}  // namespace
