@@ -4,7 +4,8 @@
 
 namespace engine::ads {
 
-AdsSdk::AdsSdk(Application& app) : app_(app), network_(app.Options()) {}
+AdsSdk::AdsSdk(Application& app)
+    : app_(app), network_(app.Options()), overlay_(std::make_unique<AdsOverlay>(*this)) {}
 
 AdsSdk::~AdsSdk() = default;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ads/AdTypes.h"
+#include "engine/ads/AdsOverlay.h"
 #include "engine/ads/BannerAd.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/SimulatedNetwork.h"
@@ -61,6 +62,7 @@ private:
     std::optional<std::string> userId_;
     std::vector<std::unique_ptr<BannerAd>> banners_;
     std::vector<std::unique_ptr<InterstitialAd>> interstitials_;
+    std::unique_ptr<AdsOverlay> overlay_;  // last: it goes first
 };
 
 }  // namespace engine::ads

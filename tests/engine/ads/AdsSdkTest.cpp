@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ads/AdsSdk.h"
+#include "engine/ads/AdsTestOptions.h"
 #include "support/TestApp.h"
 
 using namespace engine;
@@ -52,8 +53,7 @@ void HeardInfoChanged(const AdInfo& i) {
 }
 
 AppOptions QuickNetwork(AppOptions o) {
-    o.settings["ads-init-delay"] = "0.1";
-    o.settings["ads-load-delay"] = "0.2";
+    o = testing_support::QuickAds(o);
     o.settings["ads-banner-refresh"] = "1";
     return o;
 }
