@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameScript.h"
+#include "engine/ads/AdsTestOptions.h"
 #include "engine/core/Scene.h"
 #include "support/TestApp.h"
 
@@ -34,15 +35,8 @@ constexpr Pair kNone{false, false};
 constexpr Pair kOnProgress{false, true};
 constexpr Pair kDone{true, false};
 
-AppOptions QuickNetwork(AppOptions o) {
-    o.settings["ads-init-delay"] = "0.1";
-    o.settings["ads-load-delay"] = "0.2";
-    o.settings["ads-banner-refresh"] = "0";
-    return o;
-}
-
 struct AdsTest : ::testing::Test {
-    testing_support::TestApp t{&QuickNetwork};
+    testing_support::TestApp t{&testing_support::QuickAds};
     HeadlessRunner run{t.app, 0.02};
     AdsSdk& sdk = t.app.Get<AdsSdk>();
     SimulatedNetwork& net = sdk.Network();
@@ -358,13 +352,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AdsProcessTest, ANewApplicationForgetsEverything) {
     {
-        testing_support::TestApp t{&QuickNetwork};
+        testing_support::TestApp t{&testing_support::QuickAds};
         HeadlessRunner run{t.app, 0.02};
         Ads::Show();
         run.Seconds(0.5);
         ASSERT_TRUE(Ads::InterstitialLoaded());
     }
-    testing_support::TestApp t{&QuickNetwork};
+    testing_support::TestApp t{&testing_support::QuickAds};
     EXPECT_EQ(AdsProbe::Sdk(), kNone);
     EXPECT_EQ(AdsProbe::Banner(), kNone);
     EXPECT_FALSE(Ads::bannerAd.Get());
