@@ -75,7 +75,11 @@ std::string Trim(std::string_view s) {
 }
 
 bool IsBlank(std::string_view s) {
-    return Trim(s).empty();
+    for (std::size_t pos = 0, length = 0; pos < s.size(); pos += length) {
+        if (!IsWhiteSpace(CodePointAt(s, pos, length)))
+            return false;
+    }
+    return true;
 }
 
 // The mobile list is split at line feeds only, so a carriage return stays on its line.

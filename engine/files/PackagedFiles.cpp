@@ -26,11 +26,15 @@ std::optional<std::string> ReadRaw(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(data.data(), size))
         return std::nullopt;
     return data;
 }
@@ -179,7 +183,9 @@ std::optional<std::string> PackagedFiles::ReadAllText(const std::filesystem::pat
 
 std::string PackagedFiles::FileUrl(const std::filesystem::path& file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string path = std::filesystem::absolute(file).string();
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(file, ec);
+    const std::string path = (ec ? file : absolute).string();
     std::string url = "file://";
     for (const char ch : path) {
         const auto c = static_cast<unsigned char>(ch);
@@ -230,17 +236,18 @@ std::string DecodeUtf8(std::string_view bytes) {
         bytes.remove_prefix(3);
     std::string out;
     out.reserve(bytes.size());
-    while (!bytes.empty()) {
-        const std::size_t len = Utf8SequenceLength(bytes);
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            bytes.remove_prefix(1);
-        } else {
-            out.append(bytes.substr(0, len));
-            bytes.remove_prefix(len);
+    // Valid runs are copied whole; only malformed bytes are replaced one by one.
+    std::size_t run = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t len = Utf8SequenceLength(bytes.substr(pos));
+        if (len != 0) {
+            pos += len;
+            continue;
         }
+        out.append(bytes.substr(run, pos - run)).append("\xEF\xBF\xBD");
+        run = ++pos;
     }
-    return out;
+    return out.append(bytes.substr(run));
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

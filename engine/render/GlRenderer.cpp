@@ -417,8 +417,8 @@ void GlRenderer::DrawFrame(Application& app) {
     ++framesDrawn_;
 }
 
-Image GlRenderer::ReadPixels() {
-    Image image;
+PixelImage GlRenderer::ReadPixels() {
+    PixelImage image;
     if (!fbo_ || framesDrawn_ == 0)
         return image;
     image.width = targetW_;

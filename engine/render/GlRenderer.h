@@ -27,7 +27,7 @@ public:
     ~GlRenderer() override;
 
     void DrawFrame(Application& app) override;
-    Image ReadPixels() override;
+    PixelImage ReadPixels() override;
     const char* Name() const override { return "opengl"; }
     // Waits until the device has drawn everything asked of it (benchmarks).
     void Finish();

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 namespace engine {
 
 // libpng's simplified interface: a negative row stride hands over rows bottom first, which is
 // how images keep them.
-bool WritePng(const std::filesystem::path& path, const Image& image) {
+bool WritePng(const std::filesystem::path& path, const PixelImage& image) {
     if (image.Empty() ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
         Log::Error("WritePng: no pixels to write to " + path.string());
@@ -29,7 +29,7 @@ bool WritePng(const std::filesystem::path& path, const Image& image) {
     return true;
 }
 
-Image ReadPng(const std::filesystem::path& path) {
+PixelImage ReadPng(const std::filesystem::path& path) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -38,7 +38,7 @@ Image ReadPng(const std::filesystem::path& path) {
         return {};
     }
     png.format = PNG_FORMAT_RGBA;
-    Image image;
+    PixelImage image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);

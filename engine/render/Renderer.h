@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ public:
     virtual ~Renderer() = default;
     virtual void DrawFrame(Application& app) = 0;
     // The pixels of the last frame drawn (row 0 at the bottom); empty when there are none.
-    virtual Image ReadPixels() = 0;
+    virtual PixelImage ReadPixels() = 0;
     virtual const char* Name() const = 0;
     long FramesDrawn() const { return framesDrawn_; }
 
@@ -27,7 +27,7 @@ protected:
 class NullRenderer : public Renderer {
 public:
     void DrawFrame(Application&) override { ++framesDrawn_; }
-    Image ReadPixels() override { return {}; }
+    PixelImage ReadPixels() override { return {}; }
     const char* Name() const override { return "null"; }
 };
 

@@ -5,7 +5,7 @@
 #include "AppRun.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "support/Display.h"
 #include "support/TestApp.h"
 
@@ -42,7 +42,7 @@ TEST(Screenshot, TheFirstSceneShowsItsTexturedCubeOnTheStand) {
         "--screenshot \"" + png.string() + "\" --frames 5 --window " + std::to_string(kW) + "x" +
         std::to_string(kH) + " --data-dir \"" + dir.Path().string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
-    const Image image = ReadPng(png);
+    const PixelImage image = ReadPng(png);
     ASSERT_EQ(image.width, kW);
     ASSERT_EQ(image.height, kH);
 

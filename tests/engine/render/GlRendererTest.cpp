@@ -50,7 +50,7 @@ protected:
         if (window)
             t.app.Get<RenderSystem>().SetRenderer(nullptr);
     }
-    Image Frame() {
+    PixelImage Frame() {
         HeadlessRunner(t.app).Frames(1);
         return renderer->ReadPixels();
     }
@@ -70,7 +70,7 @@ void ExpectNear(Color32 got, Color32 want, int tolerance, const std::string& wha
 
 TEST_F(GlRendererTest, DrawsTheCubeThroughTheCameraOverTheClearColour) {
     mesh->material.color = Color::Red();
-    const Image image = Frame();
+    const PixelImage image = Frame();
     ASSERT_EQ(image.width, kW);
     ASSERT_EQ(image.height, kH);
     ExpectNear(image.At(kW / 2, kH / 2), {255, 0, 0, 255}, 1, "the cube's centre");
@@ -166,7 +166,7 @@ TEST_F(GlRendererTest, OverlayQuadsComeFromTheHookInWindowPixelsWithTexturesVUp)
         list.quads.push_back(halfSeen);
     });
     mesh->material.color = Color::Black();
-    const Image image = Frame();
+    const PixelImage image = Frame();
     EXPECT_EQ(calls, 1);
     ExpectNear(image.AtTop(2, 2), {0, 255, 0, 255}, 1, "solid quad at the top left");
     ExpectNear(image.AtTop(12, 2), ToColor32(kClear), 1, "beside it");
@@ -188,10 +188,10 @@ TEST_F(GlRendererTest, NoCameraClearsToBlackWithOneWarning) {
 
 TEST_F(GlRendererTest, ScreenshotsRoundTripThroughPng) {
     mesh->material.color = Color{0.2f, 0.8f, 0.4f, 1};
-    const Image image = Frame();
+    const PixelImage image = Frame();
     const auto path = t.dir.Path() / "shot.png";
     ASSERT_TRUE(WritePng(path, image));
-    const Image back = ReadPng(path);
+    const PixelImage back = ReadPng(path);
     ASSERT_EQ(back.width, image.width);
     ASSERT_EQ(back.height, image.height);
     EXPECT_EQ(back.At(kW / 2, kH / 2), image.At(kW / 2, kH / 2));

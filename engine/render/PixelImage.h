@@ -8,7 +8,7 @@
 namespace engine {
 
 // Pixels read back from the screen or a PNG file: RGBA, row 0 at the bottom, as textures.
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<Color32> pixels;
@@ -25,8 +25,8 @@ struct Image {
 };
 
 // Writes an RGBA PNG; answers false, with an error log line, when it cannot.
-bool WritePng(const std::filesystem::path& path, const Image& image);
+bool WritePng(const std::filesystem::path& path, const PixelImage& image);
 // Reads a PNG as RGBA; an empty image, with an error log line, when it cannot.
-Image ReadPng(const std::filesystem::path& path);
+PixelImage ReadPng(const std::filesystem::path& path);
 
 }  // namespace engine
