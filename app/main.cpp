@@ -12,6 +12,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowLoop.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiInput.h"
 
 namespace {
 
@@ -118,6 +120,11 @@ int main(int argc, char** argv) {
             runner.Frames(1);
         return 0;
     }
+    // The UI draws over the scene and takes the window's input.
+    auto& render = app.Get<engine::RenderSystem>();
+    render.SetOverlayBuilder(engine::BuildUiDrawList);
+    render.SetEventHandler(
+        [&app](const SDL_Event& event) { app.Get<engine::ui::UiInput>().HandleEvent(event); });
     std::string error;
     const int code = engine::RunWindowLoop(app, loop, error);
     if (code != 0)

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Task.h"
+
 // Small shared text operations: the forms of the player's name and the capitalising of
 // generated names. An absent argument (std::nullopt) is told apart from empty text where it
 // matters, as in CamelCase.
@@ -24,4 +26,9 @@ public:
     // "name(number)" -> "name (number)": a blank before every "(".
     static std::string UsernameToDisplayName(const std::optional<std::string>& username);
     static std::string PlayerNameToDisplayName(const std::optional<std::string>& playerName);
+
+    // The services start-up each scene runs: initialises the online services and signs in
+    // anonymously when they are uninitialised, and keeps the service player name equal to the
+    // stored user in the form "name(number)". Never fails; every failure is logged.
+    static engine::Task<> InitializeServices();
 };

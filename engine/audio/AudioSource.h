@@ -8,7 +8,7 @@ namespace engine {
 
 class AudioDevice;
 
-// Plays a sound clip (a WAV or OGG file under the assets folder) from its object. Its state
+// Plays a sound clip (a WAV file under the assets folder) from its object. Its state
 // (playing or not) is kept whether or not sound reaches a device, so headless runs behave
 // like windowed ones.
 class AudioSource : public Copyable<AudioSource> {

@@ -17,10 +17,13 @@ public:
     Color colorB{0.15f, 0.15f, 0.20f, 1};
 
     void OnCreate() override;
+    // Swaps the two colours and paints the squares again (a demo button's click).
+    void SwapColours();
     void OnDestroy() override;
     Texture* Made() const { return texture_.Get(); }
 
 private:
+    void Paint(Texture& texture) const;
     Handle<Texture> texture_;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 // A light from far away: it shines along its object's local +z. Lit shaders add
 // colour x intensity x (the cosine of the angle between a surface and the light) to a small
-// ambient term.
+// ambient term; the first four active lights of a scene add up.
 class DirectionalLight : public Copyable<DirectionalLight> {
 public:
     Color color = Color::White();

@@ -40,15 +40,18 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform bool uLit;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
+uniform int uLightCount;
+uniform vec3 uToLight[4];
+uniform vec3 uLightColor[4];
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
     if (uLit) {
-        float facing = max(dot(normalize(vNormal), uToLight), 0.0);
-        base.rgb *= uAmbient + uLightColor * facing;
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, uToLight[i]), 0.0);
+        base.rgb *= light;
     }
     fragColor = vec4(min(base.rgb, vec3(1.0)), base.a);
 }
@@ -130,7 +133,7 @@ void SetTextureParameters() {
 
 struct SceneView {
     Camera* camera = nullptr;
-    DirectionalLight* light = nullptr;
+    std::vector<DirectionalLight*> lights;
     std::vector<MeshRenderer*> meshes;
 };
 
@@ -139,8 +142,8 @@ SceneView Collect(Application& app) {
     app.Scenes().VisitActive([&](const SceneObject& o) {
         if (!view.camera)
             view.camera = o.GetComponent<Camera>();
-        if (!view.light)
-            view.light = o.GetComponent<DirectionalLight>();
+        for (DirectionalLight* l : o.GetComponents<DirectionalLight>())
+            view.lights.push_back(l);
         for (MeshRenderer* r : o.GetComponents<MeshRenderer>())
             view.meshes.push_back(r);
     });
@@ -318,16 +321,21 @@ void GlRenderer::DrawScene(Application& app, int width, int height) {
     glUseProgram(meshProgram_);
     glUniform1i(glGetUniformLocation(meshProgram_, "uTexture"), 0);
     glUniform3f(glGetUniformLocation(meshProgram_, "uAmbient"), kAmbient, kAmbient, kAmbient);
-    Vec3 toLight{0, 0, 0};
-    Color lightColor{0, 0, 0, 1};
-    if (view.light) {
-        toLight = -view.light->Direction();
-        const float k = std::max(view.light->intensity, 0.0f);
-        lightColor = {view.light->color.r * k, view.light->color.g * k, view.light->color.b * k, 1};
+    // The first kMaxLights active lights, in hierarchy order, add up.
+    float toLight[kMaxLights * 3] = {}, lightColor[kMaxLights * 3] = {};
+    const int lights = static_cast<int>(std::min<std::size_t>(view.lights.size(), kMaxLights));
+    for (int i = 0; i < lights; ++i) {
+        const DirectionalLight& light = *view.lights[i];
+        const Vec3 to = -light.Direction();
+        const float k = std::max(light.intensity, 0.0f);
+        const float values[6] = {
+            to.x, to.y, to.z, light.color.r * k, light.color.g * k, light.color.b * k};
+        std::copy(values, values + 3, toLight + i * 3);
+        std::copy(values + 3, values + 6, lightColor + i * 3);
     }
-    glUniform3f(glGetUniformLocation(meshProgram_, "uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "uLightColor"), lightColor.r, lightColor.g,
-                lightColor.b);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uLightCount"), lights);
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uToLight"), kMaxLights, toLight);
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightColor"), kMaxLights, lightColor);
     const GLint mvpAt = glGetUniformLocation(meshProgram_, "uMvp");
     const GLint normalAt = glGetUniformLocation(meshProgram_, "uNormalMatrix");
     const GLint colorAt = glGetUniformLocation(meshProgram_, "uColor");

@@ -17,7 +17,8 @@ class GameWindow;
 
 // Draws with OpenGL 3.3 core into an offscreen target of the window's size, then copies it to
 // the window, so that reading pixels back never depends on what covers the window.
-// "Simple Lit": main texture x colour x (ambient + light colour x intensity x cos angle);
+// "Simple Lit": main texture x colour x (ambient + the sum over the scene's first four active
+// directional lights of light colour x intensity x cos angle);
 // "Unlit Color": the colour alone. Textures upload once per version and are freed on the
 // device when the texture is destroyed.
 class GlRenderer : public Renderer {
@@ -36,6 +37,7 @@ public:
     long Uploads() const { return uploads_; }
 
     static constexpr float kAmbient = 0.25f;
+    static constexpr int kMaxLights = 4;  // directional lights that light a frame
 
 private:
     struct GpuTexture {

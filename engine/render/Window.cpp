@@ -43,14 +43,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
                          settings.width, settings.height, flags);
     if (!window) {
         error = std::string("the window cannot be made: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // The frame loop paces frames to the target frame rate itself.
@@ -61,7 +59,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std
 GameWindow::~GameWindow() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video (and with it the OpenGL driver) stays loaded until the process ends: the
+    // driver keeps allocations of its own that leak checkers can only name while it is loaded,
+    // and a later window opens faster.
 }
 
 void GameWindow::DrawableSize(int& width, int& height) const {

@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelImage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "support/Display.h"
 #include "support/TestApp.h"
 
@@ -34,7 +36,7 @@ Vec3 ObjectPosition(const char* name) {
     return o ? o->GetTransform().WorldPosition() : Vec3{};
 }
 
-TEST(Screenshot, TheFirstSceneShowsItsTexturedCubeOnTheStand) {
+TEST(Screenshot, TheFirstSceneShowsItsTexturedCubeOnTheStandUnderItsUi) {
     REQUIRE_DISPLAY();
     testing_support::TempDir dir;
     const auto png = dir.Path() / "out.png";

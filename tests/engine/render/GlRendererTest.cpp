@@ -101,6 +101,11 @@ TEST_F(GlRendererTest, SimpleLitAddsLightColourTimesIntensityToTheAmbient) {
         ExpectNear(Frame().At(kW / 2, kH / 2), c.expected, 2,
                    "intensity " + std::to_string(c.intensity));
     }
+    light.intensity = 0.25f;
+    light.color = Color::White();
+    ActiveScene().CreateObject("Fill").AddComponent<DirectionalLight>().intensity = 0.25f;
+    ExpectNear(Frame().At(kW / 2, kH / 2), {191, 191, 191, 255}, 2, "two lights add up");
+    ActiveScene().Find("Fill")->Destroy();
     sun.GetTransform().localRotation = Quat::FromEulerDegrees({0, 180, 0});  // from behind
     light.intensity = 1;
     ExpectNear(Frame().At(kW / 2, kH / 2), {64, 64, 64, 255}, 2,
