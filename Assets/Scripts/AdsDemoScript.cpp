@@ -4,20 +4,9 @@
 #include "engine/scenefile/ComponentRegistry.h"
 
 namespace {
-const engine::Registrar<AdsDemoScript> reg("AdsDemoScript", [](auto& t) {
-    t.Method("ShowBanner", &AdsDemoScript::ShowBanner)
-        .Method("HideBanner", &AdsDemoScript::HideBanner);
-});
+const engine::Registrar<AdsDemoScript> reg("AdsDemoScript");
 }  // namespace
 
 void AdsDemoScript::OnStart() {
     Ads::Show();
-}
-
-void AdsDemoScript::ShowBanner() {
-    Ads::Show();
-}
-
-void AdsDemoScript::HideBanner() {
-    Ads::Hide();
 }

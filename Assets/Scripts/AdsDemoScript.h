@@ -2,11 +2,9 @@
 
 #include "engine/core/Component.h"
 
-// The script of the small "AdsDemo" scene: asks for the banner when the scene opens, as the
-// game's menus do, and lets the banner be hidden and shown again by hand.
+// Asks for the banner when its scene opens, as the game's menus do, so that a demo scene shows
+// the banner and, once an interstitial has loaded, its advert button.
 class AdsDemoScript : public engine::Script {
 public:
     void OnStart() override;
-    void ShowBanner();
-    void HideBanner();
 };
