@@ -72,7 +72,7 @@ void AdsOverlay::ShowBanner(BannerAd* banner) {
         Place(box, {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
               {BannerConfiguration::kStandardWidth * kUnitsPerDp,
                BannerConfiguration::kStandardHeight * kUnitsPerDp});
-        box.AddComponent<Image>().color = Color{0.93f, 0.93f, 0.9f, 1};
+        box.AddComponent<Image>().color = kBannerColour;
         box.AddComponent<Button>().onClick.AddListener([this] {
             if (shownBanner_)
                 shownBanner_->Click();

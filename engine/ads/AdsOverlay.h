@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/LiveObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ public:
     static constexpr int kInterstitialSortOrder = 30001;
     // Canvas units on the 1080-unit-wide reference screen: three per density-independent pixel.
     static constexpr float kUnitsPerDp = 3;
+    static constexpr Color kBannerColour{0.93f, 0.93f, 0.9f, 1};
     static constexpr const char* kBannerName = "AdsBanner";
     static constexpr const char* kInterstitialName = "AdsInterstitial";
     static constexpr const char* kInterstitialBodyName = "AdsInterstitialBody";
