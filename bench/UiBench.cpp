@@ -60,7 +60,7 @@ void BM_DrawListOf100RowBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListOf100RowBoard);
 
-// A frame after the list scrolled: the visible labels are drawn again from their textures.
+// Finding what lies under the pointer, as every press and release does.
 void BM_HitTestOf100RowBoard(benchmark::State& state) {
     bench_support::BenchApp b;
     BuildBoard(b.app.Scenes().OpenEmpty("Bench"));
@@ -78,7 +78,9 @@ void BM_RasteriseHeading(benchmark::State& state) {
     Scene& scene = b.app.Scenes().OpenEmpty("Bench");
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
-    auto& label = canvas.AddComponent<TextLabel>();
+    SceneObject& heading = canvas.CreateChild("Heading");
+    heading.AddComponent<RectTransform>().sizeDelta = {1000, 200};
+    auto& label = heading.AddComponent<TextLabel>();
     UiDrawList list;
     int n = 0;
     for (auto _ : state) {
