@@ -43,7 +43,8 @@ struct TaskPromiseBase {
             if (p.continuation) {
                 PostResume(p.continuation);
             } else if (p.detached) {
-                if (p.error) LogUnobservedFailure(p.error);
+                if (p.error)
+                    LogUnobservedFailure(p.error);
                 UntrackDetached(h);
                 h.destroy();
             }
@@ -54,119 +55,106 @@ struct TaskPromiseBase {
 };
 }  // namespace detail
 
+template <class T>
+class Task;
+
+namespace detail {
+template <class T>
+struct TaskPromise : TaskPromiseBase {
+    std::optional<T> value;
+    Task<T> get_return_object();
+    template <class U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+};
+template <>
+struct TaskPromise<void> : TaskPromiseBase {
+    Task<void> get_return_object();
+    void return_void() {}
+};
+
+// Ownership of the coroutine, shared by Task<T> and Task<void>: a task dropped before it has
+// finished is left to run to its end and frees itself then.
+template <class T>
+class TaskBase {
+public:
+    using promise_type = TaskPromise<T>;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    TaskBase() = default;
+    explicit TaskBase(Handle h) : handle_(h) {}
+    TaskBase(TaskBase&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    TaskBase& operator=(TaskBase&& o) noexcept {
+        if (this != &o) {
+            Release();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~TaskBase() { Release(); }
+
+    bool IsReady() const { return handle_ && handle_.promise().done; }
+    bool Failed() const { return IsReady() && handle_.promise().error != nullptr; }
+
+    bool await_ready() const noexcept { return IsReady(); }
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        handle_.promise().continuation = awaiting;
+    }
+
+protected:
+    promise_type& Promise() const {
+        auto& p = handle_.promise();
+        if (p.error)
+            std::rethrow_exception(p.error);
+        return p;
+    }
+
+private:
+    void Release() {
+        if (!handle_)
+            return;
+        if (handle_.promise().done || ShuttingDown()) {
+            handle_.destroy();
+        } else {
+            handle_.promise().detached = true;
+            TrackDetached(handle_);
+        }
+        handle_ = {};
+    }
+    Handle handle_;
+};
+}  // namespace detail
+
 // An asynchronous operation. It starts eagerly: calling it runs its first step at once. It can
 // be awaited (a failure is rethrown at the co_await) or dropped and left to run to its end.
 // Continuations of an awaiting coroutine run on the main thread, from the main-thread queue.
 template <class T = void>
-class [[nodiscard]] Task {
+class [[nodiscard]] Task : public detail::TaskBase<T> {
 public:
-    struct promise_type : detail::TaskPromiseBase {
-        std::optional<T> value;
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        template <class U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task() = default;
-    explicit Task(Handle h) : handle_(h) {}
-    Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-    Task& operator=(Task&& o) noexcept {
-        if (this != &o) {
-            Release();
-            handle_ = std::exchange(o.handle_, {});
-        }
-        return *this;
-    }
-    ~Task() { Release(); }
-
-    bool IsReady() const { return handle_ && handle_.promise().done; }
-    bool Failed() const { return IsReady() && handle_.promise().error != nullptr; }
+    using detail::TaskBase<T>::TaskBase;
     // The result of a finished task; rethrows its failure.
-    T& Result() {
-        auto& p = handle_.promise();
-        if (p.error) std::rethrow_exception(p.error);
-        return *p.value;
-    }
-
-    bool await_ready() const noexcept { return IsReady(); }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-    }
-    T await_resume() {
-        auto& p = handle_.promise();
-        if (p.error) std::rethrow_exception(p.error);
-        return std::move(*p.value);
-    }
-
-private:
-    void Release() {
-        if (!handle_) return;
-        if (handle_.promise().done || detail::ShuttingDown()) {
-            handle_.destroy();
-        } else {
-            handle_.promise().detached = true;
-            detail::TrackDetached(handle_);
-        }
-        handle_ = {};
-    }
-    Handle handle_;
+    T& Result() { return *this->Promise().value; }
+    T await_resume() { return std::move(*this->Promise().value); }
 };
 
 template <>
-class [[nodiscard]] Task<void> {
+class [[nodiscard]] Task<void> : public detail::TaskBase<void> {
 public:
-    struct promise_type : detail::TaskPromiseBase {
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        void return_void() {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task() = default;
-    explicit Task(Handle h) : handle_(h) {}
-    Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-    Task& operator=(Task&& o) noexcept {
-        if (this != &o) {
-            Release();
-            handle_ = std::exchange(o.handle_, {});
-        }
-        return *this;
-    }
-    ~Task() { Release(); }
-
-    bool IsReady() const { return handle_ && handle_.promise().done; }
-    bool Failed() const { return IsReady() && handle_.promise().error != nullptr; }
-    void Result() {
-        if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
-    }
-
-    bool await_ready() const noexcept { return IsReady(); }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-    }
-    void await_resume() {
-        if (handle_.promise().error) std::rethrow_exception(handle_.promise().error);
-    }
-
-private:
-    void Release() {
-        if (!handle_) return;
-        if (handle_.promise().done || detail::ShuttingDown()) {
-            handle_.destroy();
-        } else {
-            handle_.promise().detached = true;
-            detail::TrackDetached(handle_);
-        }
-        handle_ = {};
-    }
-    Handle handle_;
+    using detail::TaskBase<void>::TaskBase;
+    void Result() { Promise(); }
+    void await_resume() { Promise(); }
 };
+
+namespace detail {
+template <class T>
+Task<T> TaskPromise<T>::get_return_object() {
+    return Task<T>(std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
+}
+inline Task<void> TaskPromise<void>::get_return_object() {
+    return Task<void>(std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
+}
+}  // namespace detail
 
 // Starts a task and leaves it to run; a failure that nobody awaits goes to the error log.
 template <class T>
@@ -189,12 +177,14 @@ public:
     Completion() : state_(std::make_shared<State>()) {}
 
     void Complete(T value) {
-        if (state_->done) return;
+        if (state_->done)
+            return;
         state_->value.emplace(std::move(value));
         Finish();
     }
     void Fail(std::exception_ptr error) {
-        if (state_->done) return;
+        if (state_->done)
+            return;
         state_->error = std::move(error);
         Finish();
     }
@@ -210,7 +200,8 @@ private:
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> h) noexcept { state->waiting = h; }
         T await_resume() {
-            if (state->error) std::rethrow_exception(state->error);
+            if (state->error)
+                std::rethrow_exception(state->error);
             return std::move(*state->value);
         }
     };
@@ -222,7 +213,8 @@ private:
 
     void Finish() {
         state_->done = true;
-        if (auto h = std::exchange(state_->waiting, {})) detail::PostResume(h);
+        if (auto h = std::exchange(state_->waiting, {}))
+            detail::PostResume(h);
     }
     std::shared_ptr<State> state_;
 };

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/core/Hex.h"
+
 namespace engine {
 
 namespace {
@@ -22,16 +24,6 @@ std::string_view Unquote(std::string_view v) {
         return v.substr(1, v.size() - 2);
     }
     return v;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::optional<float> ParseSize(std::string_view v) {
@@ -161,8 +153,8 @@ std::optional<Color> ParseTextColor(std::string_view value) {
             return std::nullopt;
         float ch[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i + 1 < value.size(); i += 2) {
-            const int hi = HexDigit(value[i + 1]);
-            const int lo = HexDigit(value[i + 2]);
+            const int hi = HexDigitValue(value[i + 1]);
+            const int lo = HexDigitValue(value[i + 2]);
             if (hi < 0 || lo < 0)
                 return std::nullopt;
             ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
