@@ -129,8 +129,10 @@ void UtilsFilm::GetFilmOtions(engine::Random& random, std::vector<FilmOtion>& fi
         if (screenshotFilesAll.empty() || candidates == kCandidateLimit) {
             engine::Log::Warning("GetFilmOtions: only " + std::to_string(filmOptions.size() - 1) +
                                  " acceptable wrong options after " + std::to_string(candidates) +
-                                 " candidates; this turn has " +
-                                 std::to_string(filmOptions.size()) + " options");
+                                 " candidates; the other places get blank options");
+            // The quiz labels four buttons from four options; a blank wrong option keeps that
+            // true without showing a title twice.
+            filmOptions.resize(kOptionCount);
             break;
         }
         ++candidates;
@@ -143,7 +145,7 @@ void UtilsFilm::GetFilmOtions(engine::Random& random, std::vector<FilmOtion>& fi
         if (!contained)
             filmOptions.push_back(std::move(candidate));
     }
-    const int count = static_cast<int>(filmOptions.size());
+    const int count = static_cast<int>(kOptionCount);
     const int place = std::clamp(random.Next(count), 0, count - 1);
     if (place != 0)
         std::swap(filmOptions[0], filmOptions[static_cast<std::size_t>(place)]);

@@ -24,9 +24,9 @@
 //   an error log line; as a wrong candidate it is rejected like every empty title;
 // - no poster line in the current language: the other language's poster and title stand in,
 //   with a warning; with neither, the option has no title and no poster and an error is logged;
-// - fewer than three acceptable wrong options within kCandidateLimit candidates: the turn
-//   keeps the options found so far (fewer than four), a warning is logged, and the place draw
-//   runs over the options there are, so the drawing always ends.
+// - fewer than three acceptable wrong options within kCandidateLimit candidates: the missing
+//   places get blank wrong options (no title, no poster), a warning is logged, and the place
+//   of the correct option is drawn as always, so the drawing ends with four options.
 class UtilsFilm {
 public:
     static constexpr std::size_t kOptionCount = 4;

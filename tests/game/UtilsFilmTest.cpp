@@ -250,24 +250,28 @@ TEST_F(UtilsFilmTest, MissingPosterInTheLanguageFallsBackToTheOtherOne) {
     }
 }
 
-TEST_F(UtilsFilmTest, TooFewDistinctTitlesEndWithFewerOptions) {
+TEST_F(UtilsFilmTest, TooFewDistinctTitlesAreMadeUpToFourWithBlankOptions) {
     UseFilms({{"F1", "Amber", "a"}, {"F2", "Brass", "b"}});
-    // Every later candidate repeats a listed film; the loop stops at the limit.
+    // Every later candidate repeats a listed film; the loop stops at the limit and blank wrong
+    // options fill the turn, so the quiz always has four buttons to label.
     ScriptedRandom random({0, 1});
     auto options = UtilsFilm::GetFilm(random, all, frames);
     UtilsFilm::GetFilmOtions(random, options, all, frames);
-    EXPECT_EQ(Names(options), (Lines{"Amber", "Brass"}));
+    EXPECT_EQ(Names(options), (Lines{"Amber", "Brass", "", ""}));
+    for (std::size_t i = 2; i < options.size(); ++i)
+        EXPECT_EQ(options[i], (FilmOtion{"", "", std::nullopt}));
     ASSERT_EQ(random.ranges.size(), 1u + UtilsFilm::kCandidateLimit + 1u);
-    EXPECT_EQ(random.ranges.back(), 2);  // the place is drawn among the options there are
+    EXPECT_EQ(random.ranges.back(), 4);  // the place is drawn among four places as always
     EXPECT_TRUE(
         LoggedPrefix("GetFilmOtions: only 1 acceptable wrong options after 1000 candidates"));
 
     t.app.Log().ClearCapture();
-    ScriptedRandom alone({0});
+    ScriptedRandom alone({0, 2});
     auto single = UtilsFilm::GetFilm(alone, all, frames);
     UtilsFilm::GetFilmOtions(alone, single, all, {});
-    EXPECT_EQ(Names(single), Lines{"Amber"});
-    EXPECT_EQ(alone.ranges, (std::vector<int>{2, 1}));
+    EXPECT_EQ(Names(single), (Lines{"", "", "Amber", ""}));
+    EXPECT_EQ(single[2].screenUrl, frames[0]);
+    EXPECT_EQ(alone.ranges, (std::vector<int>{2, 4}));
     EXPECT_EQ(Count(LogLevel::Warning), 1u);
 }
 
