@@ -27,6 +27,7 @@ void Placeholder(Texture& texture) {
     }
     texture.Reset(kSize, kSize, std::move(pixels));
     texture.SetReadable(true);
+    texture.Apply();
 }
 }  // namespace
 
@@ -64,6 +65,8 @@ bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes, const st
     }
     texture.Reset(width, height, std::move(pixels));
     texture.SetReadable(true);
+    // New size and content: a texture drawn before must be uploaded again.
+    texture.Apply();
     return true;
 }
 

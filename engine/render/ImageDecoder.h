@@ -11,7 +11,7 @@ namespace engine {
 // Decodes JPEG bytes into `texture`, which takes the image's size and content and stays
 // readable. Bytes that cannot be decoded (or none at all) leave a visible placeholder, a
 // magenta and black checkerboard of 8 x 8 pixels, and an error log line naming `what`;
-// answers whether the image decoded.
+// answers whether the image decoded. Either way the new content is marked for upload.
 bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes,
                  const std::string& what = "image");
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -11,6 +12,20 @@ bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
 }
+
+// Unless SDL is told which video driver to use, it may only use the desktops that are named:
+// left to itself it falls back to its offscreen driver when the named display does not answer,
+// and the game would then run in a window nobody sees.
+void UseNamedDesktops() {
+    if (Named("SDL_VIDEODRIVER"))
+        return;
+    std::string drivers;
+    if (Named("DISPLAY"))
+        drivers = "x11";
+    if (Named("WAYLAND_DISPLAY"))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 }  // namespace
 
 bool DisplayAvailable() {
@@ -18,6 +33,7 @@ bool DisplayAvailable() {
     // desktop, so it only tries when asked to.
     if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("SDL_VIDEODRIVER"))
         return false;
+    UseNamedDesktops();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -25,6 +41,7 @@ bool DisplayAvailable() {
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std::string& error) {
+    UseNamedDesktops();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("video cannot start: ") + SDL_GetError();
         return nullptr;

@@ -8,7 +8,8 @@ struct SDL_Window;
 namespace engine {
 
 // True when a window can be opened: a display is named (X11 or Wayland) or SDL is told which
-// video driver to use, and SDL's video starts.
+// video driver to use, and SDL's video starts on it (a named display that does not answer is
+// no display).
 bool DisplayAvailable();
 
 struct WindowSettings {

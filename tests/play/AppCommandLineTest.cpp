@@ -7,11 +7,18 @@ namespace {
 
 TEST(AppCommandLine, WithoutADisplayItSaysSoInOneLineAndFails) {
     testing_support::TempDir dir;
-    const auto r =
-        play_support::RunCinecube("--data-dir \"" + dir.Path().string() + "\" --frames 1",
-                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.output, "cinecube: no display available (set DISPLAY or use --headless)\n");
+    // No display named, and one named where no X server listens (a stale DISPLAY): neither
+    // may run the game without a window to show it in. (Trying the X server loads libraries
+    // whose leaks the sanitizer build suppresses; its note on that would add lines here.)
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9871 "
+                            "LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\""}) {
+        const auto r =
+            play_support::RunCinecube("--data-dir \"" + dir.Path().string() + "\" --frames 1", env);
+        EXPECT_EQ(r.code, 1) << env;
+        EXPECT_EQ(r.output, "cinecube: no display available (set DISPLAY or use --headless)\n")
+            << env;
+    }
 }
 
 TEST(AppCommandLine, BadArgumentsFailWithAClearLine) {

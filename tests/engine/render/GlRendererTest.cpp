@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureStore.h"
@@ -137,6 +139,25 @@ TEST_F(GlRendererTest, TexturesUploadOncePerVersionAndGoWhenDestroyed) {
     Frame();
     Frame();
     EXPECT_EQ(renderer->CachedTextures(), 0u);
+}
+
+// A texture that has been drawn and is then decoded into shows the decoded picture, also
+// when the bytes are bad and the placeholder takes the texture's place.
+TEST_F(GlRendererTest, DecodingIntoADrawnTextureUploadsTheNewPicture) {
+    mesh->material.shader = FindShader("Simple Lit");
+    ActiveScene().CreateObject("Sun").AddComponent<DirectionalLight>().intensity = 0.75f;
+    Texture& texture = NewTexture(2, 2, {0, 255, 0, 255});
+    mesh->material.mainTexture = texture;
+    ExpectNear(Frame().At(kW / 2, kH / 2), {0, 255, 0, 255}, 2, "before the decode");
+
+    ASSERT_TRUE(DecodeImage(texture, EncodeJpeg(Texture(16, 16, {255, 0, 0, 255}), 95), "red"));
+    ExpectNear(Frame().At(kW / 2, kH / 2), {255, 0, 0, 255}, 12, "the decoded picture");
+
+    EXPECT_FALSE(DecodeImage(texture, std::vector<std::uint8_t>{1, 2, 3}, "bad bytes"));
+    const Color32 shown = Frame().At(kW / 2, kH / 2);
+    // Magenta, black or a blend of the two: no green, as much red as blue.
+    EXPECT_LT(shown.g, 40) << "the placeholder is not shown";
+    EXPECT_NEAR(shown.r, shown.b, 12) << "the placeholder is not shown";
 }
 
 TEST_F(GlRendererTest, OverlayQuadsComeFromTheHookInWindowPixelsWithTexturesVUp) {
