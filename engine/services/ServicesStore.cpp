@@ -317,6 +317,11 @@ void ServicesStore::DropOtherPeriods(const std::string& board, const std::string
         Using totals(*impl_->dropTotals);
         totals->Bind(1, board).Bind(2, keep).Run();
     });
+    // The dropped periods' rank indexes would still hold the deleted entries, should the
+    // clock ever come back to one of those days.
+    std::erase_if(impl_->ranks, [&](const auto& item) {
+        return item.first.first == board && item.first.second != keep;
+    });
 }
 
 long long ServicesStore::NextCount(const std::string& name) {
