@@ -49,6 +49,10 @@ private:
 }  // namespace
 
 struct ServicesStore::Impl {
+    // Also when the constructor fails half way. The statements are finalised after this
+    // body runs; close_v2 frees the connection with the last of them.
+    ~Impl() { sqlite3_close_v2(db); }
+
     sqlite3* db = nullptr;
     std::unique_ptr<SqliteStatement> createPlayer, findPlayer, renamePlayer, session, setSession,
         clearSession, findEntry, deleteEntry, insertEntry, bumpTotal, total, dropPeriods,
@@ -93,7 +97,6 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : impl_(std::mak
         std::filesystem::create_directories(file.parent_path(), ec);
     if (sqlite3_open(file.string().c_str(), &impl_->db) != SQLITE_OK) {
         std::string message = impl_->db ? sqlite3_errmsg(impl_->db) : "out of memory";
-        sqlite3_close(impl_->db);
         throw std::runtime_error("Cannot open services data " + file.string() + ": " + message);
     }
     sqlite3_busy_timeout(impl_->db, 2000);
@@ -138,12 +141,7 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : impl_(std::mak
         "ON CONFLICT(name) DO UPDATE SET value = value + 1 RETURNING value");
 }
 
-ServicesStore::~ServicesStore() {
-    // Statements go before the connection they belong to.
-    sqlite3* db = impl_->db;
-    impl_.reset();
-    sqlite3_close(db);
-}
+ServicesStore::~ServicesStore() = default;
 
 void ServicesStore::InTransaction(const std::function<void()>& work) {
     const std::string name = "work" + std::to_string(impl_->savepointDepth);
@@ -316,6 +314,11 @@ void ServicesStore::DropOtherPeriods(const std::string& board, const std::string
         entries->Bind(1, board).Bind(2, keep).Run();
         Using totals(*impl_->dropTotals);
         totals->Bind(1, board).Bind(2, keep).Run();
+    });
+    // The dropped periods' rank indexes would still hold the deleted entries, should the
+    // clock ever come back to one of those days.
+    std::erase_if(impl_->ranks, [&](const auto& item) {
+        return item.first.first == board && item.first.second != keep;
     });
 }
 

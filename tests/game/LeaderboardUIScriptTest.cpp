@@ -108,6 +108,15 @@ TEST_F(LeaderboardUIScriptTest, OnlyTheExactAllTimeIdentifierSendsTheAllTimeBest
     EXPECT_THAT(t.App().Log().Texts(),
                 ElementsAre("CatchError in AddPlayerScore: Leaderboard not found: "
                             "\"Leaderboard_All_Time\""));
+
+    // On a service that has a board of that name, today's best is what goes to it.
+    t.settings["services-leaderboards"] = R"([{"id": "Leaderboard_All_Time"}])";
+    t.Start();
+    t.App().Clock().SetDate("2026-12-27");
+    t.SignedIn();
+    const auto entry = t.Await(LeaderboardUIScript::AddPlayerScore("Leaderboard_All_Time"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->score, 3);
 }
 
 TEST_F(LeaderboardUIScriptTest, BeforeInitialisationEveryOperationAnswersItsFailureResult) {

@@ -126,6 +126,20 @@ TEST_F(LeaderboardsTest, DailyBoardStartsEmptyAtUtcMidnight) {
     EXPECT_EQ(t.Await(Boards().GetScores(kDay)).total, 1);
 }
 
+TEST_F(LeaderboardsTest, DailyBoardRanksAfreshWhenTheClockGoesBackADay) {
+    // A clock set back over midnight (a corrected system clock) returns to a day whose
+    // entries were dropped; ranks must not count those entries.
+    t.App().Clock().SetDate("2026-12-27");
+    Other("alice", kDay, 10);
+    EXPECT_EQ(t.Await(Boards().AddPlayerScore(kDay, 5)).rank, 1);
+    t.App().Clock().SetDate("2026-12-28");
+    EXPECT_EQ(t.Await(Boards().GetScores(kDay)).total, 0);
+    t.App().Clock().SetDate("2026-12-27");
+    const auto again = t.Await(Boards().AddPlayerScore(kDay, 5));
+    EXPECT_EQ(again.rank, 0);
+    EXPECT_EQ(t.Await(Boards().GetPlayerRange(kDay, {2})).results->front().rank, 0);
+}
+
 TEST_F(LeaderboardsTest, EntriesAroundThePlayerReachLimitAboveAndBelow) {
     for (int i = 1; i <= 20; ++i)
         Other("p" + std::to_string(i), kAllTime, i);

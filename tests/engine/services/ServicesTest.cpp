@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +126,19 @@ TEST(ServicesStates, AFailedInitialisationLeavesItUninitialisedForARetry) {
     EXPECT_EQ(t.Services().State(), ServicesState::Uninitialized);
     t.Await(t.Services().Initialize({"production"}));
     EXPECT_EQ(t.Services().State(), ServicesState::Initialized);
+}
+
+TEST(ServicesStates, ADataFileThatIsNotADatabaseFailsInitialisationSayingSo) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.Path() / "services.sqlite", std::ios::binary) << std::string(4096, 'x');
+    Application app(testing_support::TestOptions(dir.Path()));
+    Task<> init = app.Get<Services>().Initialize({"production"});
+    HeadlessRunner run{app, 0.01};
+    ASSERT_TRUE(run.Until([&] { return init.IsReady(); }, 100));
+    EXPECT_THAT(FailureOf(init), HasSubstr("not a database"));
+    EXPECT_EQ(app.Get<Services>().State(), ServicesState::Uninitialized);
+    // The connection opened on the bad file is closed again: the sanitizer build's leak
+    // check fails otherwise.
 }
 
 TEST(ServicesFaultHooks, FailNextAndNeverAnswerNextAffectOneCallEach) {
