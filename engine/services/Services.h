@@ -142,7 +142,7 @@ template <class T>
 Task<T> Services::Request(const std::string& call, std::function<T(bool withoutList)> work) {
     const std::optional<ServiceFaults::Fault> fault = faults_.Take(call);
     Completion<T> done;
-    if (!Offline() && state_ != ServicesState::Initialized) {
+    if (state_ != ServicesState::Initialized) {
         // The service is not there to ask yet: the call fails before any request goes out, so
         // its task is already finished when the caller gets it.
         done.Fail(std::make_exception_ptr(
