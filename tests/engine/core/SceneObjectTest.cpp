@@ -116,4 +116,36 @@ TEST_F(SceneObjectTest, RepeatingCallsRunByMethodNameInGameTime) {
     EXPECT_EQ(c.created, 3);
 }
 
+// Counts how many of its kind were told that they go.
+class Goner : public Script {
+public:
+    static inline int destroyed = 0;
+    void OnDestroy() override { ++destroyed; }
+};
+
+// On its way out it leaves something behind: a new root object, or a new child of its parent.
+class Replacer : public Script {
+public:
+    bool asSibling = false;
+    void OnDestroy() override {
+        SceneObject* parent = Object().Parent();
+        SceneObject& made =
+            asSibling && parent ? parent->CreateChild("Left") : CreateObject("Left");
+        made.AddComponent<Goner>();
+    }
+};
+
+TEST(SceneObjectShutdownTest, ObjectsMadeWhileTheirSceneGoesGoToo) {
+    Goner::destroyed = 0;
+    {
+        testing_support::TestApp t;
+        // Enough of each that the lists being walked must grow while they are walked.
+        for (int i = 0; i < 20; ++i) CreateObject("Root").AddComponent<Replacer>();
+        SceneObject& list = CreateObject("List");
+        for (int i = 0; i < 20; ++i)
+            list.CreateChild("Row").AddComponent<Replacer>().asSibling = true;
+    }
+    EXPECT_EQ(Goner::destroyed, 40);
+}
+
 }  // namespace
