@@ -3,6 +3,8 @@
 #include "support/TestApp.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Task.h"
 
 using namespace engine;
 
@@ -146,6 +148,37 @@ TEST(SceneObjectShutdownTest, ObjectsMadeWhileTheirSceneGoesGoToo) {
             list.CreateChild("Row").AddComponent<Replacer>().asSibling = true;
     }
     EXPECT_EQ(Goner::destroyed, 40);
+}
+
+// A script that waits in a sequence for ever, and is told when it goes.
+class Looper : public Goner {
+public:
+    Sequence Loop() {
+        for (;;) co_await WaitSeconds{0.1};
+    }
+};
+
+Task<int> Await(Completion<int>& c) { co_return co_await c.GetTask(); }
+
+TEST(SceneObjectShutdownTest, EndingWithRunningSequencesTasksAndKeptObjectsIsClean) {
+    Goner::destroyed = 0;
+    Completion<int> never, finished;
+    {
+        testing_support::TestApp t;
+        HeadlessRunner run{t.app, 0.02};
+        SceneObject& kept = CreateObject("Music");
+        Looper& music = kept.CreateChild("Player").AddComponent<Looper>();
+        music.StartSequence(music.Loop());
+        kept.KeepAcrossLoads();
+        Looper& local = CreateObject("Stand").AddComponent<Looper>();
+        local.StartSequence(local.Loop());
+        Detach(Await(never));
+        Detach(Await(finished));
+        run.Frames(10);
+        finished.Complete(1);  // its continuation is still queued when the application ends
+        EXPECT_EQ(t.app.DetachedTasks(), 2u);
+    }
+    EXPECT_EQ(Goner::destroyed, 2) << "kept and scene scripts are both told that they go";
 }
 
 }  // namespace
