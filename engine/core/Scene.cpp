@@ -66,7 +66,8 @@ void Scene::CollectDestroyed() {
 }
 
 void Scene::DestroyAll() {
-    for (auto& r : roots_) r->Destroy();
+    // By index: an OnDestroy may make new roots here, and they go too.
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->Destroy();
     roots_.clear();
 }
 

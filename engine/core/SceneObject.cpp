@@ -127,8 +127,9 @@ void SceneObject::RunCreateRecursive() {
 
 void SceneObject::MarkDestroyedRecursive() {
     if (!IsAlive()) return;
-    for (auto& c : children_) c->MarkDestroyedRecursive();
-    for (auto& c : components_) c->Destroy();
+    // By index: an OnDestroy may add children or components here, and they go too.
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->MarkDestroyedRecursive();
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Destroy();
     MarkDestroyed();
 }
 

@@ -2,9 +2,13 @@
 
 #include <coroutine>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
+
+struct WaitSeconds;
+struct NextFrame;
 
 // A timed sequence: a coroutine bound to a script that waits in seconds of scaled game time
 // (co_await WaitSeconds{s}) or for the next frame (co_await NextFrame{}). A method returning
@@ -22,6 +26,17 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Only the sequence's own waits: the frame loop decides when a sequence resumes, so
+        // anything else awaited (a task) would be resumed before it is over, and after its
+        // script has gone.
+        template <class Awaited>
+        std::remove_cvref_t<Awaited> await_transform(Awaited&& awaited) noexcept {
+            static_assert(std::is_same_v<std::remove_cvref_t<Awaited>, WaitSeconds> ||
+                              std::is_same_v<std::remove_cvref_t<Awaited>, NextFrame>,
+                          "a timed sequence waits for WaitSeconds or NextFrame only; start a "
+                          "task with engine::Detach and let it call back instead");
+            return awaited;
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -159,6 +159,14 @@ inline Task<void> TaskPromise<void>::get_return_object() {
 // Starts a task and leaves it to run; a failure that nobody awaits goes to the error log.
 template <class T>
 void Detach(Task<T>&& task) {
+    // One that failed inside the call has finished already and will not reach the log itself.
+    if (task.Failed()) {
+        try {
+            task.Result();
+        } catch (...) {
+            detail::LogUnobservedFailure(std::current_exception());
+        }
+    }
     Task<T> dropped = std::move(task);
 }
 

@@ -3,6 +3,8 @@
 #include "support/TestApp.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Task.h"
 
 using namespace engine;
 
@@ -114,6 +116,69 @@ TEST_F(SceneObjectTest, RepeatingCallsRunByMethodNameInGameTime) {
     EXPECT_EQ(c.created, 2);
     r.Frames(1);  // 2.0 s: the second call
     EXPECT_EQ(c.created, 3);
+}
+
+// Counts how many of its kind were told that they go.
+class Goner : public Script {
+public:
+    static inline int destroyed = 0;
+    void OnDestroy() override { ++destroyed; }
+};
+
+// On its way out it leaves something behind: a new root object, or a new child of its parent.
+class Replacer : public Script {
+public:
+    bool asSibling = false;
+    void OnDestroy() override {
+        SceneObject* parent = Object().Parent();
+        SceneObject& made =
+            asSibling && parent ? parent->CreateChild("Left") : CreateObject("Left");
+        made.AddComponent<Goner>();
+    }
+};
+
+TEST(SceneObjectShutdownTest, ObjectsMadeWhileTheirSceneGoesGoToo) {
+    Goner::destroyed = 0;
+    {
+        testing_support::TestApp t;
+        // Enough of each that the lists being walked must grow while they are walked.
+        for (int i = 0; i < 20; ++i) CreateObject("Root").AddComponent<Replacer>();
+        SceneObject& list = CreateObject("List");
+        for (int i = 0; i < 20; ++i)
+            list.CreateChild("Row").AddComponent<Replacer>().asSibling = true;
+    }
+    EXPECT_EQ(Goner::destroyed, 40);
+}
+
+// A script that waits in a sequence for ever, and is told when it goes.
+class Looper : public Goner {
+public:
+    Sequence Loop() {
+        for (;;) co_await WaitSeconds{0.1};
+    }
+};
+
+Task<int> Await(Completion<int>& c) { co_return co_await c.GetTask(); }
+
+TEST(SceneObjectShutdownTest, EndingWithRunningSequencesTasksAndKeptObjectsIsClean) {
+    Goner::destroyed = 0;
+    Completion<int> never, finished;
+    {
+        testing_support::TestApp t;
+        HeadlessRunner run{t.app, 0.02};
+        SceneObject& kept = CreateObject("Music");
+        Looper& music = kept.CreateChild("Player").AddComponent<Looper>();
+        music.StartSequence(music.Loop());
+        kept.KeepAcrossLoads();
+        Looper& local = CreateObject("Stand").AddComponent<Looper>();
+        local.StartSequence(local.Loop());
+        Detach(Await(never));
+        Detach(Await(finished));
+        run.Frames(10);
+        finished.Complete(1);  // its continuation is still queued when the application ends
+        EXPECT_EQ(t.app.DetachedTasks(), 2u);
+    }
+    EXPECT_EQ(Goner::destroyed, 2) << "kept and scene scripts are both told that they go";
 }
 
 }  // namespace

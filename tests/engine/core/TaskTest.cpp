@@ -68,6 +68,15 @@ TEST_F(TaskTest, DroppedTaskRunsToItsEndAndUnobservedFailureIsLogged) {
     EXPECT_TRUE(t.app.Log().Contains("Unhandled error in task: lost"));
 }
 
+TEST_F(TaskTest, DroppedTaskThatFailedAtOnceIsLoggedToo) {
+    // A service that refuses a request before anything is sent fails inside the call.
+    Completion<int> refused;
+    refused.Fail(std::make_exception_ptr(ServiceError("not initialised")));
+    Detach(Later(refused));
+    EXPECT_TRUE(t.app.Log().Contains("Unhandled error in task: not initialised"));
+    EXPECT_EQ(t.app.DetachedTasks(), 0u);
+}
+
 TEST_F(TaskTest, TaskThatNeverFinishesIsFreedWithItsApplication) {
     auto* c = new Completion<int>();
     Detach(Later(*c));

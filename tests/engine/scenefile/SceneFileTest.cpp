@@ -81,6 +81,37 @@ TEST_F(SceneFileTest, MethodBindingCallsTheScriptByName) {
     EXPECT_FALSE(ctx.ResolveMethodCall({{"target", "A"}, {"method", "Missing"}}));
 }
 
+TEST_F(SceneFileTest, AMalformedObjectIsNamedWithItsPropertyAndNothingIsBuilt) {
+    const struct {
+        const char* doc;
+        const char* says;
+    } cases[] = {
+        {R"({"objects": [3]})", "the file: \"objects\": an entry is not an object: 3"},
+        {R"({"objects": [{"name": 5}]})", "a root object: \"name\": "},
+        {R"({"objects": [{"name": "A", "active": "yes"}]})", "A: \"active\": "},
+        {R"({"objects": [{"name": "A", "position": [1, "b", 3]}]})", "A: \"position\": "},
+        {R"({"objects": [{"name": "A", "rotation": 90}]})", "A: \"rotation\": "},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": "big"}]}]})",
+         "A/B: \"scale\": "},
+        {R"({"objects": [{"name": "A", "children": [null]}]})",
+         "A: \"children\": an entry is not an object: null"},
+        {R"({"objects": [{"name": "A", "children": 3}]})", "A: \"children\": "},
+        {R"({"objects": [{"name": "A", "components": "x"}]})", "A: \"components\": "},
+        {R"({"objects": [{"name": "A", "components": [5]}]})",
+         "A: \"components\": an entry is not an object: 5"},
+        {R"({"objects": [{"name": "A", "components": [{"type": 5}]}]})", "A: \"type\": "},
+    };
+    for (const auto& c : cases) {
+        t.app.Log().ClearCapture();
+        Scene& scene = t.app.Scenes().OpenEmpty("Bad");
+        EXPECT_FALSE(BuildSceneFromJson(scene, nlohmann::json::parse(c.doc))) << c.doc;
+        const auto errors = t.app.Log().Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.doc;
+        EXPECT_TRUE(errors[0].starts_with(std::string("Scene Bad: ") + c.says))
+            << c.doc << "\n" << errors[0];
+    }
+}
+
 TEST_F(SceneFileTest, LoadingByNameReplacesTheSceneAfterTheCurrentFrame) {
     const auto dir = t.dir.Path() / "Scenes";
     std::filesystem::create_directories(dir);
