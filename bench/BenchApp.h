@@ -14,10 +14,12 @@ struct BenchApp {
     std::filesystem::path dir;
     engine::Application app;
 
-    static engine::AppOptions Options(const std::filesystem::path& dataDir) {
+    static engine::AppOptions Options(const std::filesystem::path& dataDir,
+                                      const std::filesystem::path& filmsDir = {}) {
         engine::AppOptions o;
         o.dataDir = dataDir;
         o.assetsRoot = CINECUBE_ASSETS_DIR;
+        o.filmsDir = filmsDir;
         o.headless = true;
         o.logToConsole = false;
         return o;
@@ -30,7 +32,9 @@ struct BenchApp {
         return d;
     }
 
-    BenchApp() : dir(MakeDir()), app(Options(dir)) {}
+    // `filmsDir` empty: the build's sample catalogue.
+    explicit BenchApp(const std::filesystem::path& filmsDir = {})
+        : dir(MakeDir()), app(Options(dir, filmsDir)) {}
     ~BenchApp() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "UtilsFile.h"
 #include "UtilsFilm.h"
 #include "engine/core/Application.h"
@@ -18,29 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A headless application with a data folder of its own, reading films from `filmsDir`.
-struct BenchApp {
-    fs::path dataDir =
-        fs::temp_directory_path() / ("cinecube-bench-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    engine::Application app;
-
-    explicit BenchApp(const fs::path& filmsDir) : app(Options(dataDir, filmsDir)) {}
-    ~BenchApp() {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
-
-    static engine::AppOptions Options(const fs::path& dataDir, const fs::path& filmsDir) {
-        fs::create_directories(dataDir);
-        engine::AppOptions o;
-        o.dataDir = dataDir;
-        o.assetsRoot = CINECUBE_ASSETS_DIR;
-        o.filmsDir = filmsDir;
-        o.logToConsole = false;
-        return o;
-    }
-};
+using bench_support::BenchApp;
 
 // A list of 100,000 lines: 20,000 films of an English and a Russian poster and three frames
 // each (every third film's first frame popular), with the Russian title files; written once
