@@ -24,7 +24,8 @@ std::string AppOptions::Setting(const std::string& key, const std::string& fallb
 
 double AppOptions::SettingNumber(const std::string& key, double fallback) const {
     auto it = settings.find(key);
-    if (it == settings.end()) return fallback;
+    if (it == settings.end())
+        return fallback;
     try {
         return std::stod(it->second);
     } catch (...) {
@@ -35,7 +36,8 @@ double AppOptions::SettingNumber(const std::string& key, double fallback) const 
 
 bool AppOptions::SettingFlag(const std::string& key) const {
     auto it = settings.find(key);
-    return it != settings.end() && (it->second == "1" || it->second == "true" || it->second == "yes");
+    return it != settings.end() &&
+           (it->second == "1" || it->second == "true" || it->second == "yes");
 }
 
 std::filesystem::path AppOptions::DefaultDataDir() {
@@ -51,17 +53,21 @@ std::filesystem::path AppOptions::DefaultDataDir() {
 std::filesystem::path AppOptions::DefaultAssetsRoot() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path() / "Assets";
+    if (ec)
+        return std::filesystem::current_path() / "Assets";
     return exe.parent_path() / "Assets";
 }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {
-    if (options_.dataDir.empty()) options_.dataDir = AppOptions::DefaultDataDir();
-    if (options_.assetsRoot.empty()) options_.assetsRoot = AppOptions::DefaultAssetsRoot();
-    if (options_.filmsDir.empty()) options_.filmsDir = options_.assetsRoot / "Films";
-    log_ = std::make_unique<Logger>(options_.logToConsole,
-                                    options_.logToFile ? options_.dataDir / "cinecube.log"
-                                                       : std::filesystem::path{});
+    if (options_.dataDir.empty())
+        options_.dataDir = AppOptions::DefaultDataDir();
+    if (options_.assetsRoot.empty())
+        options_.assetsRoot = AppOptions::DefaultAssetsRoot();
+    if (options_.filmsDir.empty())
+        options_.filmsDir = options_.assetsRoot / "Films";
+    log_ = std::make_unique<Logger>(options_.logToConsole, options_.logToFile
+                                                               ? options_.dataDir / "cinecube.log"
+                                                               : std::filesystem::path{});
     previous_ = g_current;
     g_current = this;
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -79,38 +85,51 @@ Application::~Application() {
     }
     queue_.Clear();
     scenes_.reset();
-    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it)
+        modules_.erase(*it);
     queue_.Clear();
     g_current = previous_;
 }
 
-Application& Application::Current() { return *g_current; }
-bool Application::HasCurrent() { return g_current != nullptr; }
+Application& Application::Current() {
+    return *g_current;
+}
+bool Application::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Application::Put(std::type_index type, std::unique_ptr<Module> module) {
-    if (modules_.count(type) == 0) moduleOrder_.push_back(type);
+    if (modules_.count(type) == 0)
+        moduleOrder_.push_back(type);
     modules_[type] = std::move(module);
 }
 
-void Application::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Application::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 void Application::UpdateComponents() {
     // A snapshot: components added during the pass run from the next frame on.
     std::vector<Handle<Component>> all;
     scenes_->VisitActive([&](const SceneObject& o) {
-        for (auto& c : o.AllComponents()) all.emplace_back(c.get());
+        for (auto& c : o.AllComponents())
+            all.emplace_back(c.get());
     });
     for (auto& h : all) {
-        if (h && h->IsActive() && h->Created()) h->RunStart();
+        if (h && h->IsActive() && h->Created())
+            h->RunStart();
     }
     for (auto& h : all) {
-        if (h && h->IsActive() && h->Started()) h->OnUpdate();
+        if (h && h->IsActive() && h->Started())
+            h->OnUpdate();
     }
     for (auto& h : all) {
-        if (!h || !h->IsActive()) continue;
+        if (!h || !h->IsActive())
+            continue;
         if (auto* script = dynamic_cast<Script*>(h.Get())) {
             script->StepSequences();
-            if (h) script->StepRepeatingCalls();
+            if (h)
+                script->StepRepeatingCalls();
         }
     }
 }
@@ -122,34 +141,41 @@ void Application::Frame(double unscaledDelta) {
     std::vector<Handle<Component>> fresh;
     scenes_->VisitActive([&](const SceneObject& o) {
         for (auto& c : o.AllComponents()) {
-            if (c->Created() && !c->Started()) fresh.emplace_back(c.get());
+            if (c->Created() && !c->Started())
+                fresh.emplace_back(c.get());
         }
     });
     for (auto& h : fresh) {
-        if (h && h->IsActive()) h->RunStart();
+        if (h && h->IsActive())
+            h->RunStart();
     }
 
     fixedAccumulator_ += time_.DeltaTime();
     while (fixedAccumulator_ + 1e-9 >= kFixedStep) {
         fixedAccumulator_ -= kFixedStep;
-        for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->FixedStep(kFixedStep);
+        for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
+            s->FixedStep(kFixedStep);
     }
 
     queue_.RunDue(time_.UnscaledNow());
     UpdateComponents();
-    for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->AfterUpdate();
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
+        s->AfterUpdate();
     scenes_->CollectDestroyed();
-    for (FrameSystem* s : std::vector<FrameSystem*>(systems_)) s->Render();
+    for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
+        s->Render();
     scenes_->ApplyPendingLoad();
 }
 
 void HeadlessRunner::Frames(int n) {
-    for (int i = 0; i < n; ++i) app_.Frame(interval_);
+    for (int i = 0; i < n; ++i)
+        app_.Frame(interval_);
 }
 
 void HeadlessRunner::Seconds(double seconds) {
     const double end = app_.GetTime().UnscaledNow() + seconds - 1e-9;
-    while (app_.GetTime().UnscaledNow() < end) app_.Frame(interval_);
+    while (app_.GetTime().UnscaledNow() < end)
+        app_.Frame(interval_);
 }
 
 namespace detail {
@@ -157,12 +183,16 @@ void PostResume(std::coroutine_handle<> h) {
     Application::Current().Queue().Post([h] { h.resume(); });
 }
 void TrackDetached(std::coroutine_handle<> h) {
-    if (Application::HasCurrent()) Application::Current().TrackDetached(h);
+    if (Application::HasCurrent())
+        Application::Current().TrackDetached(h);
 }
 void UntrackDetached(std::coroutine_handle<> h) {
-    if (Application::HasCurrent()) Application::Current().UntrackDetached(h);
+    if (Application::HasCurrent())
+        Application::Current().UntrackDetached(h);
 }
-bool ShuttingDown() { return Application::HasCurrent() && Application::Current().ShuttingDown(); }
+bool ShuttingDown() {
+    return Application::HasCurrent() && Application::Current().ShuttingDown();
+}
 void LogUnobservedFailure(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);

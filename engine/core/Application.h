@@ -49,8 +49,8 @@ public:
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
-    virtual void FixedStep(double /*dt*/) {}   // physics steps, in scaled time
-    virtual void AfterUpdate() {}              // after scripts and sequences
+    virtual void FixedStep(double /*dt*/) {}  // physics steps, in scaled time
+    virtual void AfterUpdate() {}             // after scripts and sequences
     virtual void Render() {}
 };
 
@@ -78,7 +78,8 @@ public:
     template <class T>
     T& Get() {
         auto it = modules_.find(typeid(T));
-        if (it != modules_.end()) return static_cast<T&>(*it->second);
+        if (it != modules_.end())
+            return static_cast<T&>(*it->second);
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
         Put(typeid(T), std::move(made));
@@ -146,7 +147,8 @@ public:
     template <class Pred>
     bool Until(Pred pred, int maxFrames = 100000) {
         for (int i = 0; i < maxFrames; ++i) {
-            if (pred()) return true;
+            if (pred())
+                return true;
             app_.Frame(interval_);
         }
         return pred();

@@ -11,10 +11,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-bool Component::IsActive() const { return IsAlive() && object_ && object_->ActiveInHierarchy(); }
+bool Component::IsActive() const {
+    return IsAlive() && object_ && object_->ActiveInHierarchy();
+}
 
 void Component::Destroy() {
-    if (!IsAlive()) return;
+    if (!IsAlive())
+        return;
     if (created_ && !destroyRan_) {
         destroyRan_ = true;
         OnDestroy();
@@ -23,13 +26,15 @@ void Component::Destroy() {
 }
 
 void Component::RunCreate() {
-    if (created_ || !IsAlive()) return;
+    if (created_ || !IsAlive())
+        return;
     created_ = true;
     OnCreate();
 }
 
 void Component::RunStart() {
-    if (started_ || !created_ || !IsAlive()) return;
+    if (started_ || !created_ || !IsAlive())
+        return;
     started_ = true;
     OnStart();
 }
@@ -37,9 +42,11 @@ void Component::RunStart() {
 Script::~Script() = default;
 
 void Script::StartSequence(Sequence sequence) {
-    if (sequence.Done()) return;
+    if (sequence.Done())
+        return;
     sequence.Resume();
-    if (!sequence.Done()) sequences_.push_back(std::move(sequence));
+    if (!sequence.Done())
+        sequences_.push_back(std::move(sequence));
 }
 
 void Script::InvokeRepeating(std::string_view method, double delay, double interval) {
@@ -47,15 +54,19 @@ void Script::InvokeRepeating(std::string_view method, double delay, double inter
     repeating_.push_back({std::string(method), now + delay, interval});
 }
 
-void Script::CancelInvoke() { repeating_.clear(); }
+void Script::CancelInvoke() {
+    repeating_.clear();
+}
 
 void Script::StepSequences() {
     auto& time = Application::Current().GetTime();
     // Sequences started during this pass are appended and wait for a later frame.
     const std::size_t count = sequences_.size();
     for (std::size_t i = 0; i < count && i < sequences_.size(); ++i) {
-        if (!IsActive()) return;
-        if (sequences_[i].Ready(time.Now(), time.FrameCount())) sequences_[i].Resume();
+        if (!IsActive())
+            return;
+        if (sequences_[i].Ready(time.Now(), time.FrameCount()))
+            sequences_[i].Resume();
     }
     std::erase_if(sequences_, [](const Sequence& s) { return s.Done(); });
 }
@@ -63,8 +74,10 @@ void Script::StepSequences() {
 void Script::StepRepeatingCalls() {
     const double now = Application::Current().GetTime().Now();
     for (std::size_t i = 0; i < repeating_.size(); ++i) {
-        if (!IsActive()) return;
-        if (now + 1e-7 < repeating_[i].next) continue;
+        if (!IsActive())
+            return;
+        if (now + 1e-7 < repeating_[i].next)
+            continue;
         const std::string method = repeating_[i].method;
         repeating_[i].next += repeating_[i].interval > 0 ? repeating_[i].interval : 1e9;
         const auto* fn = MethodTable::Find(typeid(*this), method);

@@ -18,7 +18,8 @@ public:
     void Invoke(Args... args) const {
         // A copy: listeners may add listeners while they run.
         const auto listeners = listeners_;
-        for (const auto& l : listeners) l(args...);
+        for (const auto& l : listeners)
+            l(args...);
     }
 
 private:

@@ -32,13 +32,15 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) : object_(object) {
-        if (object) alive_ = static_cast<const LiveObject*>(object)->alive_;
+        if (object)
+            alive_ = static_cast<const LiveObject*>(object)->alive_;
     }
     Handle(T& object) : Handle(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : object_(other.Get()), alive_(other.alive_) {
-        if (!other) *this = Handle();
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : object_(other.Get()), alive_(other.alive_) {
+        if (!other)
+            *this = Handle();
     }
 
     T* Get() const { return (alive_ && *alive_) ? object_ : nullptr; }

@@ -19,7 +19,8 @@ Logger::Logger(bool toConsole, const std::filesystem::path& logFile) {
     if (!logFile.empty()) {
         try {
             std::filesystem::create_directories(logFile.parent_path());
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile.string(), true));
+            sinks.push_back(
+                std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile.string(), true));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "Log file %s cannot be opened: %s\n", logFile.c_str(), e.what());
         }
@@ -37,9 +38,15 @@ Logger::~Logger() {
 
 void Logger::Write(LogLevel level, std::string_view text) {
     switch (level) {
-        case LogLevel::Info: logger_->info("{}", text); break;
-        case LogLevel::Warning: logger_->warn("{}", text); break;
-        case LogLevel::Error: logger_->error("{}", text); break;
+        case LogLevel::Info:
+            logger_->info("{}", text);
+            break;
+        case LogLevel::Warning:
+            logger_->warn("{}", text);
+            break;
+        case LogLevel::Error:
+            logger_->error("{}", text);
+            break;
     }
     if (lines_.size() == kCaptureLimit) {
         lines_.pop_front();
@@ -50,20 +57,23 @@ void Logger::Write(LogLevel level, std::string_view text) {
 std::vector<std::string> Logger::Texts() const {
     std::vector<std::string> out;
     out.reserve(lines_.size());
-    for (const auto& l : lines_) out.push_back(l.text);
+    for (const auto& l : lines_)
+        out.push_back(l.text);
     return out;
 }
 
 std::vector<std::string> Logger::Texts(LogLevel level) const {
     std::vector<std::string> out;
     for (const auto& l : lines_) {
-        if (l.level == level) out.push_back(l.text);
+        if (l.level == level)
+            out.push_back(l.text);
     }
     return out;
 }
 
 bool Logger::Contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text == text; });
 }
 
 bool Logger::ContainsPrefix(std::string_view prefix) const {
@@ -78,15 +88,21 @@ void WriteCurrent(LogLevel level, std::string_view text) {
         return;
     }
     static const char* names[] = {"info", "warning", "error"};
-    std::fprintf(stderr, "[%s] %.*s\n", names[static_cast<int>(level)], static_cast<int>(text.size()),
-                 text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", names[static_cast<int>(level)],
+                 static_cast<int>(text.size()), text.data());
 }
 }  // namespace
 
 namespace Log {
-void Info(std::string_view text) { WriteCurrent(LogLevel::Info, text); }
-void Warning(std::string_view text) { WriteCurrent(LogLevel::Warning, text); }
-void Error(std::string_view text) { WriteCurrent(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    WriteCurrent(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    WriteCurrent(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    WriteCurrent(LogLevel::Error, text);
+}
 }  // namespace Log
 
 }  // namespace engine

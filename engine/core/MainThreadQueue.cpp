@@ -24,7 +24,8 @@ int MainThreadQueue::RunDue(double unscaledNow) {
                     due = it;
                 }
             }
-            if (due == entries_.end()) return ran;
+            if (due == entries_.end())
+                return ran;
             job = std::move(due->job);
             entries_.erase(due);
         }

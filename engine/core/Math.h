@@ -20,7 +20,12 @@ struct Vec3 {
     Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     Vec3 operator-() const { return {-x, -y, -z}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     static Vec3 Zero() { return {0, 0, 0}; }
     static Vec3 One() { return {1, 1, 1}; }
@@ -28,7 +33,9 @@ struct Vec3 {
     static Vec3 Down() { return {0, -1, 0}; }
 };
 
-inline Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline Vec3 Scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 // Rotation as a unit quaternion (x, y, z, w).
 struct Quat {

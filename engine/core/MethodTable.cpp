@@ -6,8 +6,11 @@
 namespace engine {
 
 namespace {
-std::unordered_map<std::type_index, std::map<std::string, MethodTable::Method, std::less<>>>& Table() {
-    static std::unordered_map<std::type_index, std::map<std::string, MethodTable::Method, std::less<>>> t;
+std::unordered_map<std::type_index, std::map<std::string, MethodTable::Method, std::less<>>>&
+Table() {
+    static std::unordered_map<std::type_index,
+                              std::map<std::string, MethodTable::Method, std::less<>>>
+        t;
     return t;
 }
 }  // namespace
@@ -19,7 +22,8 @@ void MethodTable::Register(std::type_index type, std::string name, Method method
 const MethodTable::Method* MethodTable::Find(std::type_index type, std::string_view name) {
     auto& t = Table();
     auto it = t.find(type);
-    if (it == t.end()) return nullptr;
+    if (it == t.end())
+        return nullptr;
     auto m = it->second.find(name);
     return m == it->second.end() ? nullptr : &m->second;
 }

@@ -26,7 +26,8 @@ public:
     T& Get() const {
         auto& values = Application::Current().Get<ProcessValues>().values;
         auto it = values.find(this);
-        if (it == values.end()) it = values.emplace(this, std::any(initial_)).first;
+        if (it == values.end())
+            it = values.emplace(this, std::any(initial_)).first;
         return *std::any_cast<T>(&it->second);
     }
     operator T&() const { return Get(); }

@@ -15,7 +15,8 @@ public:
 
     // A uniformly distributed integer from 0 to n - 1 (0 when n < 1).
     virtual int Next(int n) {
-        if (n < 1) return 0;
+        if (n < 1)
+            return 0;
         return std::uniform_int_distribution<int>(0, n - 1)(engine_);
     }
 

@@ -35,7 +35,8 @@ public:
 
     template <class Fn>
     void Visit(bool includeInactive, Fn&& fn) const {
-        for (auto& root : roots_) root->VisitDepthFirst(includeInactive, fn);
+        for (auto& root : roots_)
+            root->VisitDepthFirst(includeInactive, fn);
     }
 
     void AdoptRoot(std::unique_ptr<SceneObject> object);

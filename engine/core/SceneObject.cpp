@@ -13,30 +13,35 @@ SceneObject::SceneObject(std::string name, Scene* scene) : name_(std::move(name)
 SceneObject::~SceneObject() {
     // Children first, then components, each told once that it goes.
     children_.clear();
-    for (auto& c : components_) c->Destroy();
+    for (auto& c : components_)
+        c->Destroy();
     components_.clear();
 }
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->active_ || !o->IsAlive()) return false;
+        if (!o->active_ || !o->IsAlive())
+            return false;
     }
     return true;
 }
 
 void SceneObject::SetActive(bool active) {
-    if (active_ == active) return;
+    if (active_ == active)
+        return;
     active_ = active;
     // Components of an object that was inactive when its scene started are created when it
     // first becomes active.
-    if (active && scene_ && scene_->Running() && ActiveInHierarchy()) RunCreateRecursive();
+    if (active && scene_ && scene_->Running() && ActiveInHierarchy())
+        RunCreateRecursive();
 }
 
 std::vector<SceneObject*> SceneObject::Children() const {
     std::vector<SceneObject*> out;
     out.reserve(children_.size());
     for (auto& c : children_) {
-        if (c->IsAlive()) out.push_back(c.get());
+        if (c->IsAlive())
+            out.push_back(c.get());
     }
     return out;
 }
@@ -57,7 +62,8 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const auto& c) { return c.get() == child; });
-    if (it == children_.end()) return nullptr;
+    if (it == children_.end())
+        return nullptr;
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
@@ -66,11 +72,13 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->SetSceneRecursive(scene);
+    for (auto& c : children_)
+        c->SetSceneRecursive(scene);
 }
 
 void SceneObject::SetParent(SceneObject* parent) {
-    if (parent == parent_ && parent) return;
+    if (parent == parent_ && parent)
+        return;
     std::unique_ptr<SceneObject> self;
     if (parent_) {
         self = parent_->DetachChild(this);
@@ -114,31 +122,41 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, bool runCre
     component->object_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (runCreate && scene_ && scene_->Running() && ActiveInHierarchy()) ref.RunCreate();
+    if (runCreate && scene_ && scene_->Running() && ActiveInHierarchy())
+        ref.RunCreate();
     return ref;
 }
 
 void SceneObject::RunCreateRecursive() {
-    if (!IsAlive() || !active_) return;
+    if (!IsAlive() || !active_)
+        return;
     // Components may add components or children while they are created.
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->RunCreate();
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RunCreateRecursive();
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->RunCreate();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RunCreateRecursive();
 }
 
 void SceneObject::MarkDestroyedRecursive() {
-    if (!IsAlive()) return;
+    if (!IsAlive())
+        return;
     // By index: an OnDestroy may add children or components here, and they go too.
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->MarkDestroyedRecursive();
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Destroy();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->MarkDestroyedRecursive();
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->Destroy();
     MarkDestroyed();
 }
 
-void SceneObject::Destroy() { MarkDestroyedRecursive(); }
+void SceneObject::Destroy() {
+    MarkDestroyedRecursive();
+}
 
 void SceneObject::CollectDestroyed() {
     std::erase_if(components_, [](const auto& c) { return !c->IsAlive(); });
     std::erase_if(children_, [](const auto& c) { return !c->IsAlive(); });
-    for (auto& c : children_) c->CollectDestroyed();
+    for (auto& c : children_)
+        c->CollectDestroyed();
 }
 
 void SceneObject::KeepAcrossLoads() {
@@ -147,7 +165,8 @@ void SceneObject::KeepAcrossLoads() {
         return;
     }
     keptAcrossLoads_ = true;
-    if (Application::HasCurrent()) Application::Current().Scenes().MoveToKept(*this);
+    if (Application::HasCurrent())
+        Application::Current().Scenes().MoveToKept(*this);
 }
 
 namespace {
@@ -157,23 +176,27 @@ void CopyInto(const SceneObject& from, SceneObject& to) {
     to.GetTransform().localRotation = from.GetTransform().localRotation;
     to.GetTransform().localScale = from.GetTransform().localScale;
     for (const auto& c : from.AllComponents()) {
-        if (!c->IsAlive()) continue;
+        if (!c->IsAlive())
+            continue;
         if (auto copy = c->Clone()) {
             to.Attach(std::move(copy), false);
         } else {
             Log::Warning("Clone: a component of " + from.Name() + " cannot be copied");
         }
     }
-    for (SceneObject* child : from.Children()) CopyInto(*child, to.CreateChild(child->Name()));
+    for (SceneObject* child : from.Children())
+        CopyInto(*child, to.CreateChild(child->Name()));
 }
 }  // namespace
 
 SceneObject& Clone(const SceneObject& original, SceneObject* parent) {
-    SceneObject& copy = parent ? parent->CreateChild(original.Name()) : CreateObject(original.Name());
+    SceneObject& copy =
+        parent ? parent->CreateChild(original.Name()) : CreateObject(original.Name());
     copy.SetActive(false);
     CopyInto(original, copy);
     Scene* scene = copy.GetScene();
-    if (scene && scene->Running() && copy.ActiveInHierarchy()) copy.RunCreateRecursive();
+    if (scene && scene->Running() && copy.ActiveInHierarchy())
+        copy.RunCreateRecursive();
     return copy;
 }
 

@@ -57,8 +57,10 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->IsAlive())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
@@ -66,8 +68,10 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->IsAlive())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
         return out;
     }
@@ -82,7 +86,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (T* t : o.GetComponents<T>())
+                out.push_back(t);
         });
         return out;
     }
@@ -101,10 +106,13 @@ public:
     // unless includeInactive.
     template <class Fn>
     void VisitDepthFirst(bool includeInactive, Fn&& fn) const {
-        if (!IsAlive()) return;
-        if (!includeInactive && !active_) return;
+        if (!IsAlive())
+            return;
+        if (!includeInactive && !active_)
+            return;
         fn(*this);
-        for (auto& child : children_) child->VisitDepthFirst(includeInactive, fn);
+        for (auto& child : children_)
+            child->VisitDepthFirst(includeInactive, fn);
     }
 
     // Engine internals.

@@ -24,14 +24,17 @@ void Sequence::promise_type::unhandled_exception() {
 }
 
 bool Sequence::Ready(double now, long frame) const {
-    if (Done()) return false;
+    if (Done())
+        return false;
     const auto& p = handle_.promise();
-    if (p.waitFrame >= 0) return frame > p.waitFrame;
+    if (p.waitFrame >= 0)
+        return frame > p.waitFrame;
     return now + kTimeEpsilon >= p.waitUntil;
 }
 
 void Sequence::Resume() {
-    if (Done()) return;
+    if (Done())
+        return;
     auto& p = handle_.promise();
     p.waitFrame = -1;
     p.waitUntil = 0;

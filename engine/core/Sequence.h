@@ -17,8 +17,8 @@ struct NextFrame;
 class Sequence {
 public:
     struct promise_type {
-        double waitUntil = 0;    // scaled time at which the wait ends
-        long waitFrame = -1;     // frame after which a next-frame wait ends
+        double waitUntil = 0;  // scaled time at which the wait ends
+        long waitFrame = -1;   // frame after which a next-frame wait ends
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -61,7 +61,8 @@ public:
 
 private:
     void Reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;

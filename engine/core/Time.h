@@ -5,9 +5,9 @@ namespace engine {
 // Game time of the frame loop. Scaled time stops while the time scale is 0.
 class Time {
 public:
-    double Now() const { return time_; }                 // scaled seconds since start
-    double UnscaledNow() const { return unscaledTime_; } // real seconds since start
-    double DeltaTime() const { return deltaTime_; }      // the last frame's scaled duration
+    double Now() const { return time_; }                  // scaled seconds since start
+    double UnscaledNow() const { return unscaledTime_; }  // real seconds since start
+    double DeltaTime() const { return deltaTime_; }       // the last frame's scaled duration
     double UnscaledDeltaTime() const { return unscaledDelta_; }
     double TimeScale() const { return timeScale_; }
     void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }

@@ -6,20 +6,23 @@ namespace engine {
 
 Vec3 Transform::WorldPosition() const {
     const SceneObject* parent = owner_.Parent();
-    if (!parent) return localPosition;
+    if (!parent)
+        return localPosition;
     const Transform& pt = parent->GetTransform();
     return pt.WorldPosition() + pt.WorldRotation().Rotate(Scale(pt.LossyScale(), localPosition));
 }
 
 Quat Transform::WorldRotation() const {
     const SceneObject* parent = owner_.Parent();
-    if (!parent) return localRotation;
+    if (!parent)
+        return localRotation;
     return parent->GetTransform().WorldRotation() * localRotation;
 }
 
 Vec3 Transform::LossyScale() const {
     const SceneObject* parent = owner_.Parent();
-    if (!parent) return localScale;
+    if (!parent)
+        return localScale;
     return Scale(parent->GetTransform().LossyScale(), localScale);
 }
 

@@ -14,7 +14,9 @@ std::string UtcClock::FormatDate(TimePoint t) {
     return buf;
 }
 
-std::string UtcClock::Today() const { return FormatDate(Now()); }
+std::string UtcClock::Today() const {
+    return FormatDate(Now());
+}
 
 void UtcClock::SetDate(const std::string& yyyyMmDd) {
     int y = 0;
@@ -22,7 +24,8 @@ void UtcClock::SetDate(const std::string& yyyyMmDd) {
     if (std::sscanf(yyyyMmDd.c_str(), "%d-%u-%u", &y, &m, &d) != 3) {
         throw std::invalid_argument("UtcClock::SetDate needs yyyy-MM-dd, got " + yyyyMmDd);
     }
-    const std::chrono::sys_days day{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}};
+    const std::chrono::sys_days day{std::chrono::year{y} / std::chrono::month{m} /
+                                    std::chrono::day{d}};
     fixed_ = day + std::chrono::hours(12);
 }
 

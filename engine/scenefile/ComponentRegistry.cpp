@@ -24,31 +24,38 @@ namespace {
 SceneObject* FindByNameAnywhere(const Scene& scene, std::string_view name) {
     const SceneObject* found = nullptr;
     scene.Visit(true, [&](const SceneObject& o) {
-        if (!found && o.Name() == name) found = &o;
+        if (!found && o.Name() == name)
+            found = &o;
     });
     return const_cast<SceneObject*>(found);
 }
 }  // namespace
 
 SceneObject* SceneContext::ResolveObject(const nlohmann::json& ref) const {
-    if (ref.is_null()) return nullptr;
+    if (ref.is_null())
+        return nullptr;
     if (!ref.is_string()) {
         Log::Error("Scene " + scene_.Name() + ": an object reference must be a name or path, got " +
                    ref.dump());
         return nullptr;
     }
     const std::string path = ref.get<std::string>();
-    if (path.empty()) return nullptr;
-    if (path == ".") return &self_;
-    if (SceneObject* o = scene_.FindPath(path)) return o;
-    if (SceneObject* o = FindByNameAnywhere(scene_, path)) return o;
-    Log::Error("Scene " + scene_.Name() + ": no object " + path + " (referenced from " + self_.Path() + ")");
+    if (path.empty())
+        return nullptr;
+    if (path == ".")
+        return &self_;
+    if (SceneObject* o = scene_.FindPath(path))
+        return o;
+    if (SceneObject* o = FindByNameAnywhere(scene_, path))
+        return o;
+    Log::Error("Scene " + scene_.Name() + ": no object " + path + " (referenced from " +
+               self_.Path() + ")");
     return nullptr;
 }
 
 void SceneContext::ReportMissingComponent(const std::string& object) const {
-    Log::Error("Scene " + scene_.Name() + ": object " + object +
-               " lacks the component that " + self_.Path() + " refers to");
+    Log::Error("Scene " + scene_.Name() + ": object " + object + " lacks the component that " +
+               self_.Path() + " refers to");
 }
 
 std::function<void()> SceneContext::ResolveMethodCall(const nlohmann::json& binding) const {
@@ -62,13 +69,16 @@ std::function<void()> SceneContext::ResolveMethodCall(const nlohmann::json& bind
     const std::string typeName = binding.value("component", "");
     for (const auto& c : target->AllComponents()) {
         const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*c));
-        if (!typeName.empty() && (!type || type->name != typeName)) continue;
+        if (!typeName.empty() && (!type || type->name != typeName))
+            continue;
         if (MethodTable::Find(typeid(*c), method)) {
             Handle<Component> h(c.get());
             const std::type_index t = typeid(*c);
             return [h, t, method] {
-                if (!h) return;
-                if (const auto* fn = MethodTable::Find(t, method)) (*fn)(*h);
+                if (!h)
+                    return;
+                if (const auto* fn = MethodTable::Find(t, method))
+                    (*fn)(*h);
             };
         }
     }
@@ -78,16 +88,19 @@ std::function<void()> SceneContext::ResolveMethodCall(const nlohmann::json& bind
 
 namespace detail {
 Vec3 ReadVec3(const nlohmann::json& j) {
-    if (j.is_array() && j.size() == 3) return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    if (j.is_array() && j.size() == 3)
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     throw std::runtime_error("expected [x, y, z], got " + j.dump());
 }
 Vec2 ReadVec2(const nlohmann::json& j) {
-    if (j.is_array() && j.size() == 2) return {j[0].get<float>(), j[1].get<float>()};
+    if (j.is_array() && j.size() == 2)
+        return {j[0].get<float>(), j[1].get<float>()};
     throw std::runtime_error("expected [x, y], got " + j.dump());
 }
 Color ReadColor(const nlohmann::json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+                j.size() == 4 ? j[3].get<float>() : 1.0f};
     }
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"

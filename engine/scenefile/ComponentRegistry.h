@@ -33,9 +33,11 @@ public:
     template <class C>
     C* ResolveComponent(const nlohmann::json& ref) const {
         SceneObject* o = ResolveObject(ref);
-        if (!o) return nullptr;
+        if (!o)
+            return nullptr;
         C* c = o->GetComponent<C>();
-        if (!c) ReportMissingComponent(o->Name());
+        if (!c)
+            ReportMissingComponent(o->Name());
         return c;
     }
     // A call bound by name: {"target": path, "component": type name, "method": name}; also
@@ -169,7 +171,9 @@ struct Registrar {
         auto builder = ComponentRegistry::Instance().Register<T>(std::move(name));
         describe(builder);
     }
-    explicit Registrar(std::string name) { ComponentRegistry::Instance().Register<T>(std::move(name)); }
+    explicit Registrar(std::string name) {
+        ComponentRegistry::Instance().Register<T>(std::move(name));
+    }
 };
 
 }  // namespace engine

@@ -47,8 +47,8 @@ const nlohmann::json& ListOf(const nlohmann::json& j, const std::string& where, 
         throw MalformedSceneFile(where + ": \"" + what + "\": expected a list, got " + list.dump());
     for (const auto& entry : list) {
         if (!entry.is_object())
-            throw MalformedSceneFile(where + ": \"" + what + "\": an entry is not an object: " +
-                                     entry.dump());
+            throw MalformedSceneFile(where + ": \"" + what +
+                                     "\": an entry is not an object: " + entry.dump());
     }
     return list;
 }
@@ -78,8 +78,8 @@ void BuildObject(Scene& scene, SceneObject* parent, const nlohmann::json& j,
         Read(where, "type", [&] { typeName = cj.value("type", ""); });
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type) {
-            Log::Error("Scene " + scene.Name() + ": unknown component type \"" + typeName + "\" on " +
-                       where);
+            Log::Error("Scene " + scene.Name() + ": unknown component type \"" + typeName +
+                       "\" on " + where);
             continue;
         }
         Component& c = object.Attach(type->make(), false);
@@ -107,18 +107,19 @@ bool BuildSceneFromJson(Scene& scene, const nlohmann::json& doc) {
     for (const auto& p : pending) {
         SceneContext ctx(scene, p.component->Object());
         for (const auto& [key, value] : p.json->items()) {
-            if (key == "type") continue;
+            if (key == "type")
+                continue;
             auto setter = p.type->fields.find(key);
             if (setter == p.type->fields.end()) {
-                Log::Warning("Scene " + scene.Name() + ": " + p.type->name + " has no field \"" + key +
-                             "\" (on " + p.component->Object().Path() + ")");
+                Log::Warning("Scene " + scene.Name() + ": " + p.type->name + " has no field \"" +
+                             key + "\" (on " + p.component->Object().Path() + ")");
                 continue;
             }
             try {
                 setter->second(*p.component, value, ctx);
             } catch (const std::exception& e) {
-                Log::Error("Scene " + scene.Name() + ": field " + p.type->name + "." + key + " on " +
-                           p.component->Object().Path() + ": " + e.what());
+                Log::Error("Scene " + scene.Name() + ": field " + p.type->name + "." + key +
+                           " on " + p.component->Object().Path() + ": " + e.what());
             }
         }
     }

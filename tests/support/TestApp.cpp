@@ -1,8 +1,8 @@
 #include "support/TestApp.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 namespace testing_support {
 

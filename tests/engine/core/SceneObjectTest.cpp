@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/TestApp.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Task.h"
+#include "support/TestApp.h"
 
 using namespace engine;
 
@@ -105,14 +105,15 @@ TEST_F(SceneObjectTest, KeptObjectsSurviveASceneChange) {
 
 TEST_F(SceneObjectTest, RepeatingCallsRunByMethodNameInGameTime) {
     // Registered through the scene file registry in real components; here by hand.
-    MethodTable::Register(typeid(Counter), "Tick", [](Component& c) { ++static_cast<Counter&>(c).created; });
+    MethodTable::Register(typeid(Counter), "Tick",
+                          [](Component& c) { ++static_cast<Counter&>(c).created; });
     SceneObject& o = CreateObject("Ticker");
     Counter& c = o.AddComponent<Counter>();
     HeadlessRunner r(t.app, 0.5);
     c.InvokeRepeating("Tick", 0, 2);
     r.Frames(1);
     EXPECT_EQ(c.created, 2);  // 1 from creation, 1 from the first call after a delay of 0
-    r.Frames(2);  // 1.5 s
+    r.Frames(2);              // 1.5 s
     EXPECT_EQ(c.created, 2);
     r.Frames(1);  // 2.0 s: the second call
     EXPECT_EQ(c.created, 3);
@@ -142,7 +143,8 @@ TEST(SceneObjectShutdownTest, ObjectsMadeWhileTheirSceneGoesGoToo) {
     {
         testing_support::TestApp t;
         // Enough of each that the lists being walked must grow while they are walked.
-        for (int i = 0; i < 20; ++i) CreateObject("Root").AddComponent<Replacer>();
+        for (int i = 0; i < 20; ++i)
+            CreateObject("Root").AddComponent<Replacer>();
         SceneObject& list = CreateObject("List");
         for (int i = 0; i < 20; ++i)
             list.CreateChild("Row").AddComponent<Replacer>().asSibling = true;
@@ -154,11 +156,14 @@ TEST(SceneObjectShutdownTest, ObjectsMadeWhileTheirSceneGoesGoToo) {
 class Looper : public Goner {
 public:
     Sequence Loop() {
-        for (;;) co_await WaitSeconds{0.1};
+        for (;;)
+            co_await WaitSeconds{0.1};
     }
 };
 
-Task<int> Await(Completion<int>& c) { co_return co_await c.GetTask(); }
+Task<int> Await(Completion<int>& c) {
+    co_return co_await c.GetTask();
+}
 
 TEST(SceneObjectShutdownTest, EndingWithRunningSequencesTasksAndKeptObjectsIsClean) {
     Goner::destroyed = 0;

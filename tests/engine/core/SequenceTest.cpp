@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "support/TestApp.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
+#include "support/TestApp.h"
 
 using namespace engine;
 

@@ -3,14 +3,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/TestApp.h"
 #include "engine/core/Task.h"
+#include "support/TestApp.h"
 
 using namespace engine;
 
 namespace {
 
-Task<int> Later(Completion<int>& c) { co_return co_await c.GetTask() + 1; }
+Task<int> Later(Completion<int>& c) {
+    co_return co_await c.GetTask() + 1;
+}
 
 Task<std::string> Catching(Completion<int>& c) {
     try {

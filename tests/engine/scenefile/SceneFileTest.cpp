@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "support/TestApp.h"
 #include "engine/core/Scene.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "engine/scenefile/SceneFile.h"
+#include "support/TestApp.h"
 
 using namespace engine;
 
@@ -74,7 +74,8 @@ TEST_F(SceneFileTest, MethodBindingCallsTheScriptByName) {
     Scene& scene = t.app.Scenes().OpenEmpty("Test");
     ASSERT_TRUE(BuildSceneFromJson(scene, nlohmann::json::parse(kScene)));
     SceneContext ctx(scene, *scene.FindPath("C"));
-    auto call = ctx.ResolveMethodCall({{"target", "A"}, {"component", "TestProbe"}, {"method", "Bump"}});
+    auto call =
+        ctx.ResolveMethodCall({{"target", "A"}, {"component", "TestProbe"}, {"method", "Bump"}});
     ASSERT_TRUE(call);
     call();
     EXPECT_EQ(scene.FindPath("A")->GetComponent<Probe>()->count, 5);
@@ -107,8 +108,8 @@ TEST_F(SceneFileTest, AMalformedObjectIsNamedWithItsPropertyAndNothingIsBuilt) {
         EXPECT_FALSE(BuildSceneFromJson(scene, nlohmann::json::parse(c.doc))) << c.doc;
         const auto errors = t.app.Log().Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.doc;
-        EXPECT_TRUE(errors[0].starts_with(std::string("Scene Bad: ") + c.says))
-            << c.doc << "\n" << errors[0];
+        EXPECT_TRUE(errors[0].starts_with(std::string("Scene Bad: ") + c.says)) << c.doc << "\n"
+                                                                                << errors[0];
     }
 }
 
