@@ -17,6 +17,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "game/GameScriptTestPeer.h"
 #include "support/Display.h"
+#include "support/OnScreen.h"
 #include "support/TestApp.h"
 
 using namespace engine;
@@ -40,17 +41,13 @@ const char* kScene = R"({"objects": [
 TEST(CubeScreenshot, FramedCubeRestsOnTheStandWithItsYellowBorder) {
     REQUIRE_DISPLAY();
     testing_support::TestApp t;
-    std::string error;
     WindowSettings settings;
     settings.width = kW;
     settings.height = kH;
     settings.title = "CineCube cube test";
-    auto window = GameWindow::Open(settings, error);
-    ASSERT_TRUE(window) << error;
-    auto gl = GlRenderer::Create(*window, error);
-    ASSERT_TRUE(gl) << error;
-    GlRenderer* renderer = gl.get();
-    t.app.Get<RenderSystem>().SetRenderer(std::move(gl));
+    testing_support::OnScreen screen;
+    ASSERT_TRUE(screen.Open(t.app, settings)) << screen.error;
+    GlRenderer* renderer = screen.renderer;
 
     Scene& scene = t.app.Scenes().OpenEmpty("CubeDemo");
     ASSERT_TRUE(BuildSceneFromJson(scene, nlohmann::json::parse(kScene)));

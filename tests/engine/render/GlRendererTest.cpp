@@ -16,6 +16,7 @@
 #include "engine/render/TextureStore.h"
 #include "engine/render/Window.h"
 #include "support/Display.h"
+#include "support/OnScreen.h"
 #include "support/TestApp.h"
 
 using namespace engine;
@@ -29,17 +30,14 @@ class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DISPLAY();
-        std::string error;
         WindowSettings settings;
         settings.width = kW;
         settings.height = kH;
         settings.title = "CineCube test";
-        window = GameWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        auto gl = GlRenderer::Create(*window, error);
-        ASSERT_TRUE(gl) << error;
-        renderer = gl.get();
-        t.app.Get<RenderSystem>().SetRenderer(std::move(gl));
+        testing_support::OnScreen screen;
+        ASSERT_TRUE(screen.Open(t.app, settings)) << screen.error;
+        window = std::move(screen.window);
+        renderer = screen.renderer;
         Scene& scene = t.app.Scenes().OpenEmpty("Test");
         SceneObject& cam = scene.CreateObject("Cam");
         cam.GetTransform().localPosition = {0, 0, -5};

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "support/Display.h"
+#include "support/OnScreen.h"
 #include "support/TestApp.h"
 
 using namespace engine;
@@ -27,17 +28,14 @@ class UiOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DISPLAY();
-        std::string error;
         WindowSettings settings;
         settings.width = kW;
         settings.height = kH;
         settings.resizable = false;
-        window = GameWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        auto gl = GlRenderer::Create(*window, error);
-        ASSERT_TRUE(gl) << error;
-        renderer = gl.get();
-        t.app.Get<RenderSystem>().SetRenderer(std::move(gl));
+        testing_support::OnScreen screen;
+        ASSERT_TRUE(screen.Open(t.app, settings)) << screen.error;
+        window = std::move(screen.window);
+        renderer = screen.renderer;
         Scene& scene = t.app.Scenes().OpenEmpty("Ui");
         scene.CreateObject("Cam").AddComponent<Camera>().clearColor = Color::Black();
         SceneObject& canvas = scene.CreateObject("Canvas");
