@@ -2,9 +2,11 @@
 // in a window or headless.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -115,9 +117,15 @@ int main(int argc, char** argv) {
         return Fail("the first scene \"" + firstScene + "\" cannot be opened");
     }
     if (headless) {
-        engine::HeadlessRunner runner(app, 1.0 / 60.0);
-        for (int i = 0; (frames == 0 || i < frames) && !app.QuitRequested(); ++i)
+        // A run with a frame count steps as fast as it can (tests, tools); a run without one
+        // keeps real time, one frame each 1/60 s, instead of spinning a core.
+        constexpr double kStep = 1.0 / 60.0;
+        engine::HeadlessRunner runner(app, kStep);
+        for (int i = 0; (frames == 0 || i < frames) && !app.QuitRequested(); ++i) {
             runner.Frames(1);
+            if (frames == 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(kStep));
+        }
         return 0;
     }
     // The UI draws over the scene and takes the window's input.
