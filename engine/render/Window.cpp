@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace engine {
 
@@ -26,6 +28,21 @@ void UseNamedDesktops() {
         drivers += drivers.empty() ? "wayland" : ",wayland";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
+
+// Starts SDL's video on the named desktops. A busy X server can refuse a connection for a
+// moment (many clients connecting at once), so a refusal is tried again a few times before it
+// counts as no display.
+bool StartVideo() {
+    UseNamedDesktops();
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        if (attempt == kAttempts)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 * attempt));
+    }
+}
 }  // namespace
 
 bool DisplayAvailable() {
@@ -33,16 +50,14 @@ bool DisplayAvailable() {
     // desktop, so it only tries when asked to.
     if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("SDL_VIDEODRIVER"))
         return false;
-    UseNamedDesktops();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartVideo())
         return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowSettings& settings, std::string& error) {
-    UseNamedDesktops();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         error = std::string("video cannot start: ") + SDL_GetError();
         return nullptr;
     }
