@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential g++ cmake ninja-build git pkg-config clang-format
+  build-essential g++ make cmake ninja-build git pkg-config clang-format
   # libraries the engine is built on
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev libturbojpeg0-dev libpng-dev libsqlite3-dev libicu-dev
