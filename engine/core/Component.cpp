@@ -60,6 +60,10 @@ void Script::CancelInvoke() {
 
 void Script::StepSequences() {
     auto& time = Application::Current().GetTime();
+    // While game time stands still no wait ends, a next-frame wait included: the quiz's end
+    // menu freezes every running fade, push and countdown this way.
+    if (time.TimeScale() == 0)
+        return;
     // Sequences started during this pass are appended and wait for a later frame.
     const std::size_t count = sequences_.size();
     for (std::size_t i = 0; i < count && i < sequences_.size(); ++i) {

@@ -76,7 +76,7 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Waits for the next frame.
+// Waits for the next frame in which game time runs; while the time scale is 0 it never ends.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept;

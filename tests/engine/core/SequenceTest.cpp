@@ -60,6 +60,18 @@ TEST_F(SequenceTest, TimeScaleZeroFreezesEveryWait) {
     EXPECT_EQ(script.events.back(), "done");
 }
 
+TEST_F(SequenceTest, TimeScaleZeroHoldsZeroSecondAndNextFrameWaitsToo) {
+    script.StartSequence(script.WaitThenMark(0, "zero"));
+    script.StartSequence(script.EveryFrame(2));
+    t.app.GetTime().SetTimeScale(0);
+    run.Frames(10);
+    EXPECT_EQ(script.events, (std::vector<std::string>{"start zero", "frame 0"}));
+    t.app.GetTime().SetTimeScale(1);
+    run.Frames(1);
+    EXPECT_EQ(script.events,
+              (std::vector<std::string>{"start zero", "frame 0", "zero", "frame 1"}));
+}
+
 TEST_F(SequenceTest, NextFrameResumesOncePerFrame) {
     script.StartSequence(script.EveryFrame(3));
     EXPECT_EQ(script.events.size(), 1u);
