@@ -38,25 +38,47 @@ bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes, const st
         return false;
     }
     TjHandle tj(tjInitDecompress());
+    // A warning (stray bytes before a marker, say) leaves a whole image: it is logged once,
+    // from whichever step first reports it, and the pixels are kept.
+    std::string warning;
+    const auto failed = [&](int status) {
+        if (status == 0)
+            return false;
+        if (tjGetErrorCode(tj.get()) != TJERR_WARNING)
+            return true;
+        if (warning.empty())
+            warning = tjGetErrorStr2(tj.get());
+        return false;
+    };
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
     if (!tj ||
-        tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                            &width, &height, &subsamp, &colorspace) != 0 ||
-        width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        failed(tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                                   &width, &height, &subsamp, &colorspace)) ||
+        width <= 0 || height <= 0) {
         Log::Error("DecodeImage: " + what +
                    " is not a decodable JPEG image; showing a placeholder");
         Placeholder(texture);
         return false;
     }
+    // Refused from the header, before its pixels take any memory.
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        Log::Error("DecodeImage: " + what + " is " + std::to_string(width) + " x " +
+                   std::to_string(height) + ", larger than " + std::to_string(kMaxImageSide) +
+                   " on a side; showing a placeholder");
+        Placeholder(texture);
+        return false;
+    }
     std::vector<Color32> rows(static_cast<std::size_t>(width) * height);
-    if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                      reinterpret_cast<unsigned char*>(rows.data()), width, 0, height, TJPF_RGBA,
-                      TJFLAG_ACCURATEDCT) != 0) {
+    if (failed(tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                             reinterpret_cast<unsigned char*>(rows.data()), width, 0, height,
+                             TJPF_RGBA, TJFLAG_ACCURATEDCT))) {
         Log::Error("DecodeImage: " + what + " cannot be decoded (" + tjGetErrorStr2(tj.get()) +
                    "); showing a placeholder");
         Placeholder(texture);
         return false;
     }
+    if (!warning.empty())
+        Log::Warning("DecodeImage: " + what + " decoded with a warning (" + warning + ")");
     // JPEG rows run top to bottom; textures keep row 0 at the bottom.
     std::vector<Color32> pixels(rows.size());
     for (int y = 0; y < height; ++y) {

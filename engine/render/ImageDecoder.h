@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// The largest side of an image the decoder accepts; the catalogue's are 1280 x 720 and 600 x 900.
+inline constexpr int kMaxImageSide = 4096;
+
 // Decodes JPEG bytes into `texture`, which takes the image's size and content and stays
 // readable. Bytes that cannot be decoded (or none at all) leave a visible placeholder, a
 // magenta and black checkerboard of 8 x 8 pixels, and an error log line naming `what`;
