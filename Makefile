@@ -2,10 +2,11 @@
 # every test. Both install what is missing first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize deps build bench format format-check clean
+.PHONY: play test test-sanitize build-release test-release deps build bench format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +28,14 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/run-tests.sh $(ASAN_BUILD)
 
+# The optimised configuration warns where the default one does not; CI keeps it clean.
+build-release: deps
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+test-release: build-release
+	bash scripts/run-tests.sh $(RELEASE_BUILD)
+
 bench: build
 	./$(BUILD)/bench/cinecube_bench
 
@@ -37,4 +46,4 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
