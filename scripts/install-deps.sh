@@ -12,6 +12,8 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the fuzzers (make fuzz): clang with its libFuzzer runtime
+  clang libclang-rt-dev
   # a font with Latin and Cyrillic, copied into the packaged assets
   fonts-dejavu-core
   # virtual display and software OpenGL for the screenshot tests
