@@ -82,17 +82,10 @@ void UtilsCube::AddBorderToTexture(const engine::Handle<engine::Texture>& textur
     const int rows = std::min(thickness, height);
     const int columns = std::min(thickness, width);
     const engine::Color32 color = engine::ToColor32(borderColor);
-    for (int x = 0; x < width; ++x) {
-        for (int j = 0; j < rows; ++j) {
-            tex.SetPixel32(x, j, color);
-            tex.SetPixel32(x, height - 1 - j, color);
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int j = 0; j < columns; ++j) {
-            tex.SetPixel32(j, y, color);
-            tex.SetPixel32(width - 1 - j, y, color);
-        }
-    }
+    // Whole rows and runs at a time: top and bottom bands, then the sides between them.
+    tex.FillRect(0, 0, width, rows, color);
+    tex.FillRect(0, height - rows, width, rows, color);
+    tex.FillRect(0, rows, columns, height - 2 * rows, color);
+    tex.FillRect(width - columns, rows, columns, height - 2 * rows, color);
     tex.Apply();
 }

@@ -215,11 +215,15 @@ bool GlRenderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    immutableStorage_ =
+        epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     return true;
 }
 
 GlRenderer::~GlRenderer() {
     for (auto& [id, t] : textures_)
+        glDeleteTextures(1, &t.id);
+    for (GpuTexture& t : spare_)
         glDeleteTextures(1, &t.id);
     if (white_)
         glDeleteTextures(1, &white_);
@@ -271,27 +275,80 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
         return white_;
     GpuTexture& gpu = textures_[texture->Id()];
-    if (!gpu.id) {
-        glGenTextures(1, &gpu.id);
+    if (!gpu.source)
         gpu.source = Handle<Texture>(const_cast<Texture*>(texture));
-    }
-    glBindTexture(GL_TEXTURE_2D, gpu.id);
-    if (gpu.version != texture->Version()) {
-        // Pixels are kept row 0 at the bottom, which is the device's order too.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->Pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        SetTextureParameters();
-        gpu.version = texture->Version();
-        ++uploads_;
-    }
+    if (gpu.version != texture->Version())
+        Upload(gpu, *texture);
+    else
+        glBindTexture(GL_TEXTURE_2D, gpu.id);
     return gpu.id;
+}
+
+GlRenderer::GpuTexture GlRenderer::TakeStorage(int width, int height) {
+    const auto fits = [&](const GpuTexture& t) { return t.width == width && t.height == height; };
+    if (auto it = std::find_if(spare_.begin(), spare_.end(), fits); it != spare_.end()) {
+        GpuTexture t = *it;
+        spare_.erase(it);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        return t;
+    }
+    GpuTexture t;
+    t.width = width;
+    t.height = height;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2)
+        ++levels;
+    if (immutableStorage_) {
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+    } else {
+        for (int level = 0; level < levels; ++level) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(width >> level, 1),
+                         std::max(height >> level, 1), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
+    }
+    SetTextureParameters();
+    return t;
+}
+
+void GlRenderer::Upload(GpuTexture& gpu, const Texture& texture) {
+    const int width = texture.Width(), height = texture.Height();
+    if (gpu.id && (gpu.width != width || gpu.height != height)) {
+        glDeleteTextures(1, &gpu.id);
+        gpu.id = 0;
+    }
+    if (!gpu.id) {
+        const GpuTexture storage = TakeStorage(width, height);
+        gpu.id = storage.id;
+        gpu.width = width;
+        gpu.height = height;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gpu.id);
+    }
+    // Pixels are kept row 0 at the bottom, which is the device's order too.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.Pixels().data());
+    BuildMipChain(texture.Pixels(), width, height, mipPixels_, mipLevels_);
+    for (std::size_t i = 0; i < mipLevels_.size(); ++i) {
+        const MipLevel& m = mipLevels_[i];
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 0, 0, m.width, m.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, mipPixels_.data() + m.offset);
+    }
+    gpu.version = texture.Version();
+    ++uploads_;
 }
 
 void GlRenderer::ReleaseDestroyedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!it->second.source) {
-            glDeleteTextures(1, &it->second.id);
+            GpuTexture& gone = it->second;
+            if (gone.id && spare_.size() < kSpareTextures) {
+                gone.source = {};
+                spare_.push_back(gone);
+            } else if (gone.id) {
+                glDeleteTextures(1, &gone.id);
+            }
             it = textures_.erase(it);
         } else {
             ++it;
@@ -413,21 +470,29 @@ void GlRenderer::DrawFrame(Application& app) {
     if (width <= 0 || height <= 0)
         return;  // minimised
     ReleaseDestroyedTextures();
-    EnsureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (readback_) {
+        EnsureTarget(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, width, height);
     DrawScene(app, width, height);
     DrawOverlay(app, width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (readback_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    lastFrameReadable_ = readback_;
     ++framesDrawn_;
 }
 
 PixelImage GlRenderer::ReadPixels() {
     PixelImage image;
-    if (!fbo_ || framesDrawn_ == 0)
+    if (!fbo_ || framesDrawn_ == 0 || !lastFrameReadable_)
         return image;
     image.width = targetW_;
     image.height = targetH_;

@@ -16,6 +16,12 @@ struct TjDeleter {
 };
 using TjHandle = std::unique_ptr<void, TjDeleter>;
 
+// One decompressor per thread, made on first use: making one costs as much as a small decode.
+void* Decompressor() {
+    thread_local TjHandle handle(tjInitDecompress());
+    return handle.get();
+}
+
 void Placeholder(Texture& texture) {
     constexpr int kSize = 8;
     std::vector<Color32> pixels(kSize * kSize);
@@ -37,22 +43,22 @@ bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes, const st
         Placeholder(texture);
         return false;
     }
-    TjHandle tj(tjInitDecompress());
+    void* const tj = Decompressor();
     // A warning (stray bytes before a marker, say) leaves a whole image: it is logged once,
     // from whichever step first reports it, and the pixels are kept.
     std::string warning;
     const auto failed = [&](int status) {
         if (status == 0)
             return false;
-        if (tjGetErrorCode(tj.get()) != TJERR_WARNING)
+        if (tjGetErrorCode(tj) != TJERR_WARNING)
             return true;
         if (warning.empty())
-            warning = tjGetErrorStr2(tj.get());
+            warning = tjGetErrorStr2(tj);
         return false;
     };
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
     if (!tj ||
-        failed(tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+        failed(tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()),
                                    &width, &height, &subsamp, &colorspace)) ||
         width <= 0 || height <= 0) {
         Log::Error("DecodeImage: " + what +
@@ -68,24 +74,19 @@ bool DecodeImage(Texture& texture, std::span<const std::uint8_t> bytes, const st
         Placeholder(texture);
         return false;
     }
-    std::vector<Color32> rows(static_cast<std::size_t>(width) * height);
-    if (failed(tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                             reinterpret_cast<unsigned char*>(rows.data()), width, 0, height,
-                             TJPF_RGBA, TJFLAG_ACCURATEDCT))) {
-        Log::Error("DecodeImage: " + what + " cannot be decoded (" + tjGetErrorStr2(tj.get()) +
+    // Straight into the texture's memory (kept when the size stays), bottom row first as
+    // textures keep them.
+    const std::span<Color32> pixels = texture.Reshape(width, height);
+    if (failed(tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                             reinterpret_cast<unsigned char*>(pixels.data()), width, 0, height,
+                             TJPF_RGBA, TJFLAG_ACCURATEDCT | TJFLAG_BOTTOMUP))) {
+        Log::Error("DecodeImage: " + what + " cannot be decoded (" + tjGetErrorStr2(tj) +
                    "); showing a placeholder");
         Placeholder(texture);
         return false;
     }
     if (!warning.empty())
         Log::Warning("DecodeImage: " + what + " decoded with a warning (" + warning + ")");
-    // JPEG rows run top to bottom; textures keep row 0 at the bottom.
-    std::vector<Color32> pixels(rows.size());
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width, width,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    }
-    texture.Reset(width, height, std::move(pixels));
     texture.SetReadable(true);
     // New size and content: a texture drawn before must be uploaded again.
     texture.Apply();

@@ -27,6 +27,13 @@ public:
     void SetPixel32(int x, int y, Color32 color);
     // Replaces size and content (row 0 at the bottom).
     void Reset(int width, int height, std::vector<Color32> pixels);
+    // Gives the texture a new size and answers its pixels to overwrite, row 0 at the bottom.
+    // The memory is kept when the pixel count stays, so a decoder can write in place; until
+    // written the content is whatever it was.
+    std::span<Color32> Reshape(int width, int height);
+    // Paints the rectangle from (x, y) of `width` x `height` pixels; the part outside the
+    // texture is ignored.
+    void FillRect(int x, int y, int width, int height, Color32 color);
     std::span<const Color32> Pixels() const { return pixels_; }
 
     // Marks the pixels for upload; the renderer uploads a version once.

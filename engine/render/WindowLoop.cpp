@@ -73,8 +73,10 @@ int RunWindowLoop(Application& app, const WindowLoopOptions& options, std::strin
         previous = start;
         if (!PumpEvents(render))
             break;
-        app.Frame(ClampFrameDelta(delta));
         const bool last = options.frames > 0 && frame + 1 >= options.frames;
+        // Only the screenshot's frame takes the detour that makes its pixels readable.
+        renderer->SetReadback(last && !options.screenshot.empty());
+        app.Frame(ClampFrameDelta(delta));
         if (last && !options.screenshot.empty()) {
             shot = true;
             if (WritePng(options.screenshot, renderer->ReadPixels())) {

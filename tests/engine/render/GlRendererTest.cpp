@@ -139,6 +139,33 @@ TEST_F(GlRendererTest, TexturesUploadOncePerVersionAndGoWhenDestroyed) {
     EXPECT_EQ(renderer->CachedTextures(), 0u);
 }
 
+// The device's copy of a destroyed texture is kept for the next texture of its size: that one
+// shows its own picture, at every mipmap level.
+TEST_F(GlRendererTest, ANewTextureInADestroyedOnesPlaceShowsItsOwnPicture) {
+    mesh->material.shader = FindShader("Simple Lit");
+    ActiveScene().CreateObject("Sun").AddComponent<DirectionalLight>().intensity = 0.75f;
+    Texture& first = NewTexture(64, 32, {0, 255, 0, 255});
+    mesh->material.mainTexture = first;
+    ExpectNear(Frame().At(kW / 2, kH / 2), {0, 255, 0, 255}, 2, "the first texture");
+    first.Destroy();
+    Texture& second = NewTexture(64, 32, {255, 0, 255, 255});
+    mesh->material.mainTexture = second;
+    ExpectNear(Frame().At(kW / 2, kH / 2), {255, 0, 255, 255}, 2, "the second, up close");
+    cube->GetTransform().localScale = {0.4f, 0.4f, 0.4f};  // far smaller than its texture
+    ExpectNear(Frame().At(kW / 2, kH / 2), {255, 0, 255, 255}, 2, "its small mipmaps");
+    EXPECT_EQ(renderer->Uploads(), 2);
+}
+
+TEST_F(GlRendererTest, WithoutReadbackFramesGoStraightToTheWindowAndReadNothing) {
+    mesh->material.color = Color::Red();
+    renderer->SetReadback(false);
+    EXPECT_TRUE(Frame().Empty());
+    renderer->SetReadback(true);
+    const PixelImage image = Frame();
+    ASSERT_FALSE(image.Empty());
+    ExpectNear(image.At(kW / 2, kH / 2), {255, 0, 0, 255}, 1, "the frame read back");
+}
+
 // A texture that has been drawn and is then decoded into shows the decoded picture, also
 // when the bytes are bad and the placeholder takes the texture's place.
 TEST_F(GlRendererTest, DecodingIntoADrawnTextureUploadsTheNewPicture) {
