@@ -110,10 +110,15 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
             if (q.color.a > 0 && ClipQuad(q, n.clip))
                 out.quads.push_back(q);
         }
+        // A label wholly outside its clip, such as a row scrolled out of its list, makes no
+        // texture until it comes into view: a list of many rows draws only those it shows.
+        const UiRect seen = Intersect(n.rect, n.clip);
+        const bool inView = seen.w > 0 && seen.h > 0;
         for (TextLabel* label : n.parts.labels) {
             const int w = static_cast<int>(std::ceil(n.rect.w));
             const int h = static_cast<int>(std::ceil(n.rect.h));
-            if (Texture* t = label->Raster(w, h, n.scale); t && alpha > 0) {
+            Texture* t = inView ? label->Raster(w, h, n.scale) : nullptr;
+            if (t && alpha > 0) {
                 UiQuad q;
                 q.x = std::round(n.rect.x), q.y = std::round(n.rect.y);
                 q.w = static_cast<float>(w), q.h = static_cast<float>(h);
