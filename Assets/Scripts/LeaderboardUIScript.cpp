@@ -204,6 +204,7 @@ engine::Task<> LeaderboardUIScript::Open() {
     const Self self(this);
     engine::Application::Current().GetTime().SetTargetFrameRate(60);
     tableItems.clear();
+    ReportMissingFields();
     LocalizeCaptions();
     SetActive(boardTopTextPanel, true);
     SetActive(boardTableTitlePanel, false);
@@ -213,21 +214,39 @@ engine::Task<> LeaderboardUIScript::Open() {
     if (!StillOnScreen(self, "the services start-up"))
         co_return;
     // The handlers hold a handle, not the script: the buttons may outlive it by a frame.
-    const auto bind = [&self](const engine::Handle<engine::Button>& button, const char* name,
+    const auto bind = [&self](const engine::Handle<engine::Button>& button,
                               void (LeaderboardUIScript::*handler)()) {
-        if (!button) {
-            engine::Log::Error(std::string("LeaderboardUIScript: ") + name + " is not set");
+        if (!button)
             return;
-        }
         button->onClick.AddListener([self, handler] {
             if (self)
                 (self.Get()->*handler)();
         });
     };
-    bind(buttonTop, "buttonTop", &LeaderboardUIScript::TopButton);
-    bind(buttonTodayTop, "buttonTodayTop", &LeaderboardUIScript::TodayTopButton);
-    bind(buttonShowMe, "buttonShowMe", &LeaderboardUIScript::ShowMeButton);
+    bind(buttonTop, &LeaderboardUIScript::TopButton);
+    bind(buttonTodayTop, &LeaderboardUIScript::TodayTopButton);
+    bind(buttonShowMe, &LeaderboardUIScript::ShowMeButton);
     TopButton();
+}
+
+// The screen works with what the layout gives it; what it lacks is said once, here.
+void LeaderboardUIScript::ReportMissingFields() const {
+    std::string missing;
+    const auto check = [&missing](bool set, const char* name) {
+        if (!set)
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+    };
+    check(static_cast<bool>(entryTemplate), "entryTemplate");
+    check(static_cast<bool>(contentRoot), "contentRoot");
+    check(static_cast<bool>(boardTopTextPanel), "boardTopTextPanel");
+    check(static_cast<bool>(boardTableTitlePanel), "boardTableTitlePanel");
+    check(static_cast<bool>(buttonTop), "buttonTop");
+    check(static_cast<bool>(buttonTodayTop), "buttonTodayTop");
+    check(static_cast<bool>(buttonShowMe), "buttonShowMe");
+    check(static_cast<bool>(buttonExit), "buttonExit");
+    check(static_cast<bool>(title), "title");
+    if (!missing.empty())
+        engine::Log::Error("LeaderboardUIScript: the layout does not set " + missing);
 }
 
 // The captions that no view changes, in the selected language.
@@ -346,10 +365,8 @@ void LeaderboardUIScript::ClearScoreTable() {
 void LeaderboardUIScript::GenerateScoreTable(const std::optional<std::vector<Entry>>& allEntries) {
     if (!allEntries || allEntries->empty())
         return;
-    if (!entryTemplate || !contentRoot) {
-        engine::Log::Error("LeaderboardUIScript: entryTemplate or contentRoot is not set; no rows");
-        return;
-    }
+    if (!entryTemplate || !contentRoot)
+        return;  // reported when the scene opened
     SetActive(boardTableTitlePanel, true);
     auto& auth = engine::Application::Current().Get<engine::Services>().Authentication();
     const std::string me = auth.PlayerId();
@@ -412,6 +429,8 @@ void LeaderboardUIScript::LockButtons() {
 }
 
 void LeaderboardUIScript::SetHeading(const std::string& text) {
+    if (!boardTopTextPanel)
+        return;  // reported when the scene opened
     engine::TextLabel* heading = engine::FirstTextLabel(boardTopTextPanel.Get());
     if (!heading) {
         engine::Log::Error("LeaderboardUIScript: boardTopTextPanel has no active text label");

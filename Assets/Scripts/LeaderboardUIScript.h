@@ -90,6 +90,7 @@ private:
     void ClearScoreTable();
     void GenerateScoreTable(const std::optional<std::vector<Entry>>& allEntries);
 
+    void ReportMissingFields() const;
     void LocalizeCaptions();
     void BeginView(const std::string& what);
     void EndView();

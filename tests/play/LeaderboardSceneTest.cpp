@@ -4,7 +4,10 @@
 
 #include "LeaderboardBoard.h"
 #include "engine/ads/AdsSdk.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
 
 using namespace leaderboard_play;
 using testing::ElementsAre;
@@ -383,6 +386,59 @@ TEST_F(LeaderboardSceneTest, ExitLoadsTheMainMenu) {
     // Until the main menu exists its load fails and says so; then it is the active scene.
     EXPECT_TRUE(App().Scenes().ActiveName() == "MainScene" ||
                 App().Log().Contains("Scene MainScene cannot be loaded; the current scene stays"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LeaderboardSceneTest, TheListScrollsWithTheWheelAndByDraggingAndStartsAtTheTop) {
+    SignIn();
+    SeedOthers(kAllTime, 150);
+    SeedOthers(kDay, 150, "d");
+    StoreBests(0, 0);
+    OpenLoaded();
+    auto& input = App().Get<engine::ui::UiInput>();
+    input.SetWindowSize(540, 960);
+    auto* scroll = Object("Canvas/Scores").GetComponent<engine::ScrollView>();
+    const engine::UiRect view = *engine::ScreenRect(Object("Canvas/Scores"), 540, 960);
+    const float x = view.x + view.w / 2, y = view.y + view.h / 2;
+    const float firstRowTop = engine::ScreenRect(*RowObjects()[0], 540, 960)->y;
+
+    EXPECT_TRUE(input.Wheel(x, y, -2));
+    EXPECT_FLOAT_EQ(scroll->scrollPosition, 2 * scroll->wheelStep);
+    input.PointerDown(x, y);
+    input.PointerMove(x, y - 30);
+    input.PointerMove(x, y - 100);  // 100 pixels up: 200 canvas units further down the list
+    input.PointerUp(x, y - 100);
+    EXPECT_FLOAT_EQ(scroll->scrollPosition, 2 * scroll->wheelStep + 200);
+    EXPECT_FLOAT_EQ(engine::ScreenRect(*RowObjects()[0], 540, 960)->y,
+                    firstRowTop - scroll->scrollPosition / 2);
+    input.Wheel(x, y, -1000);
+    EXPECT_TRUE(RowObjects().back()->IsAlive());
+    EXPECT_LE(engine::ScreenRect(*RowObjects().back(), 540, 960)->y + 10, view.y + view.h)
+        << "the last row can be scrolled into view";
+
+    ASSERT_TRUE(Press("ButtonTodayTop"));
+    EXPECT_EQ(scroll->scrollPosition, 0) << "a new list starts at its top";
+}
+
+TEST_F(LeaderboardSceneTest, ALayoutWithoutItsObjectsSaysSoOnceAndRunsAnyway) {
+    SignIn();
+    StoreBests(5, 0);
+    engine::Scene& scene = App().Scenes().OpenEmpty("Bare");
+    ASSERT_TRUE(engine::BuildSceneFromJson(
+        scene,
+        nlohmann::json::parse(
+            R"({"objects": [{"name": "Board", "components": [{"type": "LeaderboardUIScript"}]}]})")));
+    scene.Roots()[0]->RunCreateRecursive();  // as loading a scene does
+    Runner().Frames(60);
+    EXPECT_THAT(App().Log().Texts(engine::LogLevel::Error),
+                ElementsAre("LeaderboardUIScript: the layout does not set entryTemplate, "
+                            "contentRoot, boardTopTextPanel, boardTableTitlePanel, buttonTop, "
+                            "buttonTodayTop, buttonShowMe, buttonExit, title"));
+    EXPECT_EQ(LogCount("AddPlayerScore: "), 1) << "the first view ran";
+    EXPECT_EQ(App().DetachedTasks(), 0u);
 }
 
 }  // namespace
