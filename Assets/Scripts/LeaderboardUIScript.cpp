@@ -108,6 +108,11 @@ std::string Text(const char* key) {
     return engine::Application::Current().Get<engine::Localization>().Get("UI_Text", key);
 }
 
+// The place shown for a rank (0 for the first), wide enough for any rank a service sends.
+long long Place(int rank) {
+    return static_cast<long long>(rank) + 1;
+}
+
 // A score as the rows and the heading show it: whole numbers as plain digits.
 std::string ScoreText(double score) {
     return fmt::format("{}", score);
@@ -180,7 +185,7 @@ std::string LeaderboardUIScript::HeadingText(const std::string& id,
     std::string text = Text(id == TopLeaderboardId ? "congratulations.you.ranked.all.time.top"
                                                    : "congratulations.you.ranked.today.top");
     ReplacePlaceholder(text, "<rank>",
-                       "<b><color=#00B000>" + std::to_string(entry->rank + 1) + "</color></b>");
+                       "<b><color=#00B000>" + std::to_string(Place(entry->rank)) + "</color></b>");
     ReplacePlaceholder(text, "<playerscount>",
                        "<b><color=black>" + std::to_string(*total) + "</color></b>");
     ReplacePlaceholder(text, "<score>",
@@ -340,7 +345,7 @@ engine::Task<> LeaderboardUIScript::GenerateTopText(std::string id) {
     const std::optional<int> total = co_await GetTotalPlayers(id);
     if (!self)
         co_return;
-    if (total && entry && entry->rank + 1 >= 12)
+    if (total && entry && Place(entry->rank) >= 12)
         isPlayerOnBoard = false;
     SetHeading(HeadingText(id, entry, total));
 }
@@ -375,7 +380,7 @@ void LeaderboardUIScript::GenerateScoreTable(const std::optional<std::vector<Ent
     for (const Entry& entry : *allEntries) {
         engine::SceneObject& row = engine::Clone(*entryTemplate, contentRoot.Get());
         row.SetActive(true);
-        const std::string texts[] = {fmt::format("#{}", entry.rank + 1),
+        const std::string texts[] = {fmt::format("#{}", Place(entry.rank)),
                                      Utils::PlayerNameToDisplayName(entry.playerName),
                                      ScoreText(entry.score)};
         const auto labels = engine::TextLabels(row);
@@ -397,7 +402,7 @@ void LeaderboardUIScript::GenerateScoreTable(const std::optional<std::vector<Ent
                 image->color = kOwnRowColour;
         }
         tableItems.emplace_back(row);
-        engine::Log::Info(fmt::format("Rank {}: {} - {}", entry.rank + 1, LogSafe(entry.playerName),
+        engine::Log::Info(fmt::format("Rank {}: {} - {}", Place(entry.rank), LogSafe(entry.playerName),
                                       ScoreText(entry.score)));
     }
 }

@@ -64,11 +64,10 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
+private:
     // Seconds of real time a view may wait for the services before the log says so and the
     // exit button is unlocked, so that a call that never answers cannot trap the player.
     static constexpr double ServiceWaitLimit = 10;
-
-private:
     static constexpr int Limit = 100;
     static constexpr int LimitWithPlayer = 5;
 
