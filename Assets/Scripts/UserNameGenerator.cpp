@@ -2,7 +2,8 @@
 
 #include "Utils.h"
 
-// clang-format off: five words a row, each row marked with the index of its first word.
+// Five words a row, each row marked with the index of its first word.
+// clang-format off
 const std::array<const char*, UserNameGenerator::kAdjectiveCount> UserNameGenerator::Adjectives = {
     "charismatic", "ruthless", "pitiful", "eccentric", "stoic",                   // 0
     "manipulative", "naive", "ambitious", "loyal", "cynical",                     // 5
