@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "FirstSceneFixture.h"
 #include "FirstSceneScript.h"
 #include "UtilsValues.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/scenefile/SceneFile.h"
 #include "engine/services/Services.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
@@ -28,19 +28,6 @@ using testing::HasSubstr;
 
 namespace {
 
-// The game's scenes, except that "MainScene" is an empty stand-in: these tests see the screen
-// leave without running the main menu.
-class StandInMainScene : public SceneSource {
-public:
-    explicit StandInMainScene(std::filesystem::path dir) : files_(std::move(dir)) {}
-    bool Build(Scene& scene, std::string_view name) override {
-        return name == "MainScene" || files_.Build(scene, name);
-    }
-
-private:
-    SceneFileSource files_;
-};
-
 class FirstSceneTest : public ::testing::Test {
 protected:
     testing_support::RestartableApp t;
@@ -51,11 +38,7 @@ protected:
 
     // A new start of the game on the same data folder.
     void Restart() { t.Start(); }
-    void Open() {
-        App().Scenes().SetSource(
-            std::make_unique<StandInMainScene>(App().Options().assetsRoot / "Scenes"));
-        ASSERT_TRUE(App().Scenes().OpenFirst("FirstScene"));
-    }
+    void Open() { ASSERT_TRUE(play_support::OpenFirstScene(App())); }
     void Frames(int n) { HeadlessRunner(App(), 1.0 / 60).Frames(n); }
     bool Until(const std::function<bool()>& done, int frames = 600) {
         return HeadlessRunner(App(), 1.0 / 60).Until(done, frames);
