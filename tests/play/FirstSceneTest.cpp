@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "UtilsValues.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/services/Services.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
@@ -335,6 +339,27 @@ TEST_F(FirstSceneTest, TheLanguageButtonsSwitchAtOnceAndStoreTheChoice) {
     ASSERT_TRUE(ui::ClickObject("EnglishButton"));
     EXPECT_EQ(App().Get<Localization>().SelectedIndex(), 0);
     EXPECT_EQ(Prefs().GetInt("Localization"), 0);
+}
+
+TEST_F(FirstSceneTest, AScriptWithoutItsObjectsLogsAnErrorAndStays) {
+    const auto dir = std::filesystem::path(App().Options().dataDir) / "Scenes";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Bare.json")
+        << R"({"objects": [{"name": "Screen", "components": [{"type": "FirstSceneScript"}]}]})";
+    App().Scenes().SetSource(std::make_unique<SceneFileSource>(dir));
+    ASSERT_TRUE(App().Scenes().OpenFirst("Bare"));
+    Frames(30);
+    const auto errors = App().Log().Texts(LogLevel::Error);
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("FirstSceneScript: inputField is not set"))
+        << testing::PrintToString(errors);
+    EXPECT_TRUE(logged("FirstSceneScript: no active \"EnglishButton\" with a button"));
+    EXPECT_TRUE(logged("FirstSceneScript: no active \"RussianButton\" with a button"));
+    EXPECT_EQ(App().Scenes().ActiveName(), "Bare");
+    EXPECT_EQ(Svc().State(), ServicesState::Uninitialized);
 }
 
 }  // namespace
