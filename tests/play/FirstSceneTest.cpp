@@ -14,6 +14,7 @@
 #include "FirstSceneFixture.h"
 #include "FirstSceneScript.h"
 #include "UtilsValues.h"
+#include "engine/ads/AdsSdk.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scenefile/SceneFile.h"
@@ -87,6 +88,8 @@ TEST_F(FirstSceneTest, AFirstStartStoresTheNumberAndANameAndArmsTheField) {
     EXPECT_TRUE(App().Log().Contains("first Signed in PlayerId: " + auth.PlayerId()));
     EXPECT_TRUE(App().Log().Contains("first Signed in PlayerName: " + auth.PlayerName()));
     EXPECT_TRUE(App().Log().Texts(LogLevel::Error).empty());
+    Frames(120);  // long enough for a banner asked for to load and show
+    EXPECT_TRUE(App().Get<ads::AdsSdk>().VisibleBanners().empty()) << "no banner here";
 
     // Stored before the player saves: a player who never saves keeps it, and the next start
     // goes straight on.
