@@ -163,11 +163,6 @@ void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
         object->SetActive(active);
 }
 
-void SetCaption(engine::SceneObject* object, const char* key) {
-    if (engine::TextLabel* label = engine::FirstTextLabel(object))
-        label->text = Text(key);
-}
-
 constexpr engine::Color kOwnRowColour{0, 1, 0, 1};
 constexpr engine::Color kOwnRowTextColour{0, 0, 0, 1};
 
@@ -210,7 +205,6 @@ engine::Task<> LeaderboardUIScript::Open() {
     engine::Application::Current().GetTime().SetTargetFrameRate(60);
     tableItems.clear();
     ReportMissingFields();
-    LocalizeCaptions();
     SetActive(boardTopTextPanel, true);
     SetActive(boardTableTitlePanel, false);
     SetActive(entryTemplate, false);
@@ -252,22 +246,6 @@ void LeaderboardUIScript::ReportMissingFields() const {
     check(static_cast<bool>(title), "title");
     if (!missing.empty())
         engine::Log::Error("LeaderboardUIScript: the layout does not set " + missing);
-}
-
-// The captions that no view changes, in the selected language.
-void LeaderboardUIScript::LocalizeCaptions() {
-    if (buttonTop)
-        SetCaption(&buttonTop->Object(), "all.time");
-    if (buttonTodayTop)
-        SetCaption(&buttonTodayTop->Object(), "today");
-    if (buttonExit)
-        SetCaption(&buttonExit->Object(), "exit");
-    if (boardTableTitlePanel) {
-        const auto labels = boardTableTitlePanel->GetComponentsInChildren<engine::TextLabel>(true);
-        const char* keys[] = {"rank", "player", "points"};
-        for (std::size_t i = 0; i < labels.size() && i < std::size(keys); ++i)
-            labels[i]->text = Text(keys[i]);
-    }
 }
 
 void LeaderboardUIScript::TopButton() {
@@ -402,8 +380,8 @@ void LeaderboardUIScript::GenerateScoreTable(const std::optional<std::vector<Ent
                 image->color = kOwnRowColour;
         }
         tableItems.emplace_back(row);
-        engine::Log::Info(fmt::format("Rank {}: {} - {}", Place(entry.rank), LogSafe(entry.playerName),
-                                      ScoreText(entry.score)));
+        engine::Log::Info(fmt::format("Rank {}: {} - {}", Place(entry.rank),
+                                      LogSafe(entry.playerName), ScoreText(entry.score)));
     }
 }
 
@@ -445,6 +423,8 @@ void LeaderboardUIScript::SetHeading(const std::string& text) {
 }
 
 void LeaderboardUIScript::SetShowMeLabel(const char* key) {
-    if (buttonShowMe)
-        SetCaption(&buttonShowMe->Object(), key);
+    if (!buttonShowMe)
+        return;
+    if (engine::TextLabel* label = engine::FirstTextLabel(buttonShowMe->Object()))
+        label->text = Text(key);
 }

@@ -90,7 +90,6 @@ private:
     void GenerateScoreTable(const std::optional<std::vector<Entry>>& allEntries);
 
     void ReportMissingFields() const;
-    void LocalizeCaptions();
     void BeginView(const std::string& what);
     void EndView();
     void LockButtons();

@@ -51,6 +51,8 @@ TEST_F(LeaderboardSceneTest, TheAllTimeViewShowsTheTop100InTheServicesOrderUnder
     EXPECT_EQ(ShowMeLabel(), Text("show.me"));
     EXPECT_EQ(FirstTextLabel(Object("Canvas/ButtonTop"))->text, Text("all.time"));
     EXPECT_EQ(FirstTextLabel(Object("Canvas/ButtonExit"))->text, Text("exit"));
+    EXPECT_EQ(FirstTextLabel(Object("Canvas/BoardTableTitlePanel/PointsTitle"))->text,
+              Text("points"));
 
     const auto rows = Rows();
     const auto top = ServiceTop(kAllTime, 100);
