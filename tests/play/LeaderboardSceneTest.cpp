@@ -259,19 +259,21 @@ TEST_F(LeaderboardSceneTest, TheScreenRunsWithTheTimeScaleAtZero) {
 TEST_F(LeaderboardSceneTest, AHostileNameIsShownAsTypedAndStyledLikeAnyOther) {
     SignIn();
     StoreBests(5, 0);
-    const std::string hostile =
-        "<color=#00FF00><size=200><b>Evil</b></size></color><br></color>\n[x]";
+    // Markup without a "#", which would end the shown name.
+    const std::string hostile = "<color=lime><size=200><b>Evil</b></size></color><br></color>\n[x]";
     AddOther("h", "", kAllTime, 10);
     Services().Backend().Store().SetPlayerName("h", hostile + "#0042");
     AddOther("n", "Next", kAllTime, 9);
     OpenLoaded();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].name, Shown(hostile));
+    EXPECT_EQ(rows[0].name, hostile);
     engine::TextLabel* name = engine::TextLabels(*RowObjects()[0])[1];
     ASSERT_EQ(name->Runs().size(), 1u) << "no markup read";
+    EXPECT_EQ(name->Runs()[0].text, hostile);
     EXPECT_EQ(name->Runs()[0].style.color, rows[1].labels[1]) << "its row's colour";
-    EXPECT_EQ(name->Runs()[0].text, Shown(hostile));
+    EXPECT_FLOAT_EQ(name->Runs()[0].style.size, name->fontSize);
+    EXPECT_FALSE(name->Runs()[0].style.bold);
     EXPECT_EQ(rows[1].name, "Next (n)");
     for (const Row& r : {rows[0], rows[1]}) {
         EXPECT_EQ(r.image, TemplateRow().image) << "no row changes its look";
@@ -281,8 +283,7 @@ TEST_F(LeaderboardSceneTest, AHostileNameIsShownAsTypedAndStyledLikeAnyOther) {
     EXPECT_EQ(rows[2].image, kGreen) << "the own row only by its player id";
     EXPECT_EQ(Heading(), Filled(Text("congratulations.you.ranked.all.time.top"), 3, 3, 5));
     EXPECT_TRUE(App().Log().Contains(
-        "Rank 1: <color=#00FF00><size=200><b>Evil</b></size></color><br></color>\\x0A[x]#0042 - "
-        "10"))
+        "Rank 1: <color=lime><size=200><b>Evil</b></size></color><br></color>\\x0A[x]#0042 - 10"))
         << "the log line keeps the name on one line";
 }
 
