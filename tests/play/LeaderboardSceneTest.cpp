@@ -109,6 +109,9 @@ TEST_F(LeaderboardSceneTest, TwoShowMePressesShowThePlayersNeighboursThenTheTopA
     EXPECT_EQ(rows[5].name, "Brave (12)");
     EXPECT_EQ(rows[5].rank, "#77");
     EXPECT_EQ(rows[0].rank, "#72");
+    const engine::UiRect view = *engine::ScreenRect(Object("Canvas/Scores"), 540, 960);
+    const engine::UiRect last = *engine::ScreenRect(*RowObjects().back(), 540, 960);
+    EXPECT_LE(last.y + last.h, view.y + view.h) << "the eleven rows show without scrolling";
     EXPECT_EQ(ShowMeLabel(), Text("show.top.players"));
     EXPECT_EQ(Buttons(), kAllTimeShownMe);
     EXPECT_EQ(Title(), Text("all.time.top.scores"));
