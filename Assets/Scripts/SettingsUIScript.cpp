@@ -23,11 +23,11 @@ const engine::Registrar<SettingsUIScript> reg("SettingsUIScript", [](auto& t) {
     t.Method("Exit", &SettingsUIScript::Exit);
 });
 
-void SetText(const engine::Handle<engine::TextLabel>& label, const char* key, const std::string& suffix = "") {
+void SetText(const engine::Handle<engine::TextLabel>& label, const char* key,
+             const std::string& suffix = "") {
     if (label) {
         label->text =
-            engine::Application::Current().Get<engine::Localization>().Get("UI_Text", key) +
-            suffix;
+            engine::Application::Current().Get<engine::Localization>().Get("UI_Text", key) + suffix;
     }
 }
 
