@@ -38,9 +38,9 @@ TEST_F(MenuScriptsTest, TheMainMenuWithoutItsObjectsLogsEachAndKeepsRunning) {
     t.app.Get<PreferenceStore>().SetInt("HighScore", 3);
     canvas.AddComponent<MainUIScript>();
     run.Seconds(4.1);  // three colour changes with nothing to colour
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "MainUIScript: no active object named \"UsernameText\"",
-                            "MainUIScript: \"TitleText\" has no text label"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"MainUIScript: no active object named \"UsernameText\"",
+                                        "MainUIScript: \"TitleText\" has no text label"}));
     EXPECT_TRUE(box.ActiveSelf());
     EXPECT_EQ(FirstTextLabel(box)->text, "Highest score: 3\nToday's highest score: 0");
 

@@ -125,7 +125,8 @@ TEST_F(MainSceneTest, OnANewDayTheScoreBoxShowsTheAllTimeBestAndTodaysAsZero) {
 
 TEST_F(MainSceneTest, TheTitleTakesADrawnColourAtOnceAndEveryTwoSeconds) {
     ASSERT_TRUE(t.app.Scenes().OpenFirst("MainScene"));
-    auto scripted = std::make_unique<catalogue_testing::ScriptedRandom>(std::vector<int>{3, 3, 14, 1});
+    auto scripted =
+        std::make_unique<catalogue_testing::ScriptedRandom>(std::vector<int>{3, 3, 14, 1});
     auto* draws = scripted.get();
     MainUIScriptTestPeer::SetRandom(Script(), std::move(scripted));
     TextLabel* title = FirstTextLabel(FindObject("TitleText"));

@@ -38,7 +38,9 @@ protected:
         return label ? label->text : "<no label " + std::string(object) + ">";
     }
     // What another process would read: only saved values reach the file.
-    int Saved(const char* key) { return PreferenceStore(t.dir.Path() / "prefs.sqlite").GetInt(key); }
+    int Saved(const char* key) {
+        return PreferenceStore(t.dir.Path() / "prefs.sqlite").GetInt(key);
+    }
     bool SavedKey(const char* key) {
         return PreferenceStore(t.dir.Path() / "prefs.sqlite").HasKey(key);
     }
