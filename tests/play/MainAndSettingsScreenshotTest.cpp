@@ -88,8 +88,7 @@ TEST(MainAndSettingsScreenshot, TheMainMenuShowsTheScoreBoxAboveItsButtonsAndKee
                            [](Color32 c) { return c.r > 200 && c.g > 160 && c.b < 160; });
     EXPECT_GT(gold, 400) << "two lines of scores";
     // The greeting (canvas y 470 to 670) is white text.
-    EXPECT_GT(Count(image, 0, 235, kW, 335, [](Color32 c) { return c.r > 220 && c.b > 220; }),
-              200);
+    EXPECT_GT(Count(image, 0, 235, kW, 335, [](Color32 c) { return c.r > 220 && c.b > 220; }), 200);
     // Four buttons, the play button green, then the space above the banner stays clear.
     EXPECT_GT(image.AtTop(90, 495).g, 140) << "the play button";
     EXPECT_LT(Distance(image.AtTop(90, 600), kBlueButton), 12) << "the leaderboard button";
