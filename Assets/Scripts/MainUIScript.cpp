@@ -59,7 +59,7 @@ void MainUIScript::OnStart() {
     ShowScores();
 
     titleText = engine::Handle<engine::SceneObject>(UiLookup::Object(kScript, "TitleText"));
-    UiLookup::LabelOf(kScript, titleText.Get());
+    UiLookup::LabelOf(kScript, titleText.Get());  // a title without a label is said once, here
     selectedColors = UtilsValues::GetSelectedColors();
     InvokeRepeating("ChangeTitleColor", 0, 2);
 }
