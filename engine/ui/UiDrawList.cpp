@@ -15,6 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextRaster.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiQuery.h"
 #include "engine/ui/UiTraversal.h"
 
 namespace engine {
@@ -80,12 +81,18 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
     input.SetWindowSize(windowWidth, windowHeight);
     InputField* focused = input.Focused();
 
-    // Button tints apply to their images wherever those lie.
+    // Button tints apply to their images wherever those lie; a button that takes no clicks
+    // fades its own captions with its disabled tint too.
     std::unordered_map<const Image*, Color> tints;
+    std::unordered_map<const TextLabel*, Color> labelTints;
     app.Scenes().VisitActive([&](const SceneObject& o) {
         if (Button* b = PartsOf(o).button) {
             if (Image* i = b->TargetImage())
                 tints[i] = b->CurrentTint();
+            if (!b->IsInteractableInHierarchy()) {
+                for (TextLabel* label : TextLabels(o))
+                    labelTints[label] = b->disabledTint;
+            }
         }
     });
 
@@ -114,7 +121,10 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
                 UiQuad q;
                 q.x = std::round(n.rect.x), q.y = std::round(n.rect.y);
                 q.w = static_cast<float>(w), q.h = static_cast<float>(h);
-                q.color = WithAlpha(Color::White(), alpha);
+                Color c = Color::White();
+                if (auto tint = labelTints.find(label); tint != labelTints.end())
+                    c = tint->second;
+                q.color = WithAlpha(c, alpha);
                 q.texture = Handle<Texture>(t);
                 if (ClipQuad(q, n.clip))
                     out.quads.push_back(q);
