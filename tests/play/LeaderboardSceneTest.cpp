@@ -389,9 +389,7 @@ TEST_F(LeaderboardSceneTest, ExitLoadsTheMainMenu) {
     OpenLoaded();
     ASSERT_TRUE(Click("ButtonExit"));
     Runner().Frames(1);
-    // Until the main menu exists its load fails and says so; then it is the active scene.
-    EXPECT_TRUE(App().Scenes().ActiveName() == "MainScene" ||
-                App().Log().Contains("Scene MainScene cannot be loaded; the current scene stays"));
+    EXPECT_EQ(App().Scenes().ActiveName(), "MainScene");
 }
 
 }  // namespace
