@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
+#include "support/FullDiskVfs.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -26,6 +30,83 @@ protected:
         }
         return kept;
     }
+
+    // The values a player has after a while, saved.
+    void SavePlayerValues() {
+        PreferenceStore store(file);
+        store.SetInt("HighScore", 42);
+        store.SetInt("Localization", 1);
+        store.SetInt("Sound", 1);
+        store.SetString("username", "Brave#1234");
+        store.Save();
+    }
+    void ExpectPlayerValues(const PreferenceStore& store, int sound) {
+        EXPECT_EQ(store.GetInt("HighScore"), 42);
+        EXPECT_EQ(store.GetInt("Localization"), 1);
+        EXPECT_EQ(store.GetInt("Sound"), sound);
+        EXPECT_EQ(store.GetString("username"), "Brave#1234");
+    }
+
+    // Replaces bytes inside the key index of the preference table, the way the damaged files
+    // found by fuzzing differ from intact ones: the pages stay well formed, so a quick check
+    // passes, but the index no longer matches the rows. The file's change counter moves on, so
+    // a connection that has the file open reads it again.
+    void DamageKeyIndex(const std::string& from, const std::string& to) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                     "FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'",
+                                     -1, &q, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+        const long page = sqlite3_column_int(q, 0);
+        const long pageSize = sqlite3_column_int(q, 1);
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        const auto at = bytes.find(from, (page - 1) * pageSize);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_LT(at, static_cast<std::size_t>(page * pageSize));
+        bytes.replace(at, from.size(), to);
+        ++bytes[27];  // the low byte of the change counter
+        f.seekp(0);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    int RowsOf(const std::string& key) const {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        const int n = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return n;
+    }
+
+    int ErrorLinesStarting(const std::string& prefix) {
+        int n = 0;
+        for (const auto& line : t.app.Log().Texts(engine::LogLevel::Error))
+            n += line.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+// In the index cell of "Sound" (saved third: row 3), the key text and then the row number.
+struct IndexDamage {
+    const char* name;
+    std::string from, to;
+};
+const IndexDamage kIndexDamages[] = {
+    // An upsert of "Sound" no longer finds its row and adds a second one.
+    {"KeyChanged", std::string("\x17\x01Sound", 7), std::string("\x17\x01Sounc", 7)},
+    // The index points at a row that does not exist: every save of "Sound" is "malformed".
+    {"RowMissing", std::string("\x17\x01Sound\x03", 8), std::string("\x17\x01Sound\x09", 8)},
 };
 
 TEST_F(PreferenceStoreTest, SavedValuesSurviveAReopen) {
@@ -117,6 +198,103 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     PreferenceStore reopened(file);
     EXPECT_EQ(reopened.GetInt("HighScore"), 3);
     EXPECT_EQ(KeptAside().size(), 1u);
+}
+
+TEST_F(PreferenceStoreTest, AFileLockedByAnotherProcessIsKeptAndUsedAtTheNextSave) {
+    SavePlayerValues();
+    // Another copy of the game, or a writer stopped in the middle of a save, holds the lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("HighScore")) << "nothing could be read";
+    EXPECT_TRUE(KeptAside().empty()) << "a locked file is not a damaged one";
+    EXPECT_EQ(ErrorLinesStarting("PreferenceStore: cannot use"), 1);
+
+    store.SetInt("Sound", 0);
+    store.Save();  // still locked: the change waits in memory
+    EXPECT_EQ(ErrorLinesStarting("PreferenceStore: save failed"), 1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.Save();
+    ExpectPlayerValues(store, 0);  // the file's values show once it could be read
+    ExpectPlayerValues(PreferenceStore(file), 0);
+    EXPECT_TRUE(KeptAside().empty());
+}
+
+TEST_F(PreferenceStoreTest, AnInterruptedSaveOnAFullDiskIsRolledBackLaterNotSetAside) {
+    {
+        PreferenceStore store(file);
+        for (int i = 0; i < 400; ++i)
+            store.SetString("film" + std::to_string(i), std::string(100, 'a'));
+        store.SetInt("HighScore", 42);
+        store.Save();
+    }
+    // A writer that dies in the middle of a save, after some of its pages reached the file.
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET text_value = 'b'", nullptr,
+                     nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto journal = file;
+    journal += "-journal";
+    ASSERT_TRUE(std::filesystem::exists(journal)) << "the save left a hot journal";
+
+    testing_support::FullDiskVfs disk;  // rolling the journal back needs writes
+    PreferenceStore store(file);
+    EXPECT_TRUE(KeptAside().empty()) << "a full disk is not a damaged file";
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    EXPECT_EQ(ErrorLinesStarting("PreferenceStore: cannot use"), 1);
+
+    disk.full = false;
+    store.SetInt("Sound", 1);
+    store.Save();
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("HighScore"), 42);
+    EXPECT_EQ(reopened.GetString("film0"), std::string(100, 'a'))
+        << "the interrupted save is undone";
+    EXPECT_EQ(reopened.GetString("film399"), std::string(100, 'a'));
+    EXPECT_EQ(reopened.GetInt("Sound"), 1);
+    EXPECT_TRUE(KeptAside().empty());
+}
+
+TEST_F(PreferenceStoreTest, ADamagedIndexIsFoundAtOpenAndTheReadableValuesAreSavedAnew) {
+    for (const auto& damage : kIndexDamages) {
+        SCOPED_TRACE(damage.name);
+        for (const auto& kept : KeptAside())
+            std::filesystem::remove(kept);
+        std::filesystem::remove(file);
+        SavePlayerValues();
+        DamageKeyIndex(damage.from, damage.to);
+        {
+            PreferenceStore store(file);
+            EXPECT_EQ(KeptAside().size(), 1u);
+            ExpectPlayerValues(store, 1);
+            store.SetInt("Sound", 0);
+            store.Save();
+        }
+        PreferenceStore reopened(file);
+        ExpectPlayerValues(reopened, 0);
+        EXPECT_EQ(RowsOf("Sound"), 1);
+    }
+}
+
+TEST_F(PreferenceStoreTest, DamageFoundByASaveSetsTheFileAsideAndSavesEveryValueAnew) {
+    SavePlayerValues();
+    PreferenceStore store(file);
+    DamageKeyIndex(kIndexDamages[1].from, kIndexDamages[1].to);
+    store.SetInt("Sound", 0);
+    store.Save();
+    EXPECT_EQ(KeptAside().size(), 1u);
+    EXPECT_EQ(ErrorLinesStarting("PreferenceStore: save failed"), 0);
+    ExpectPlayerValues(PreferenceStore(file), 0);
+    EXPECT_EQ(RowsOf("Sound"), 1);
 }
 
 TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
