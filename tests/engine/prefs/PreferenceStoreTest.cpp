@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/DamagedIndex.h"
 #include "support/FullDiskVfs.h"
 #include "support/TestApp.h"
 
@@ -47,34 +48,8 @@ protected:
         EXPECT_EQ(store.GetString("username"), "Brave#1234");
     }
 
-    // Replaces bytes inside the key index of the preference table, the way the damaged files
-    // found by fuzzing differ from intact ones: the pages stay well formed, so a quick check
-    // passes, but the index no longer matches the rows. The file's change counter moves on, so
-    // a connection that has the file open reads it again.
     void DamageKeyIndex(const std::string& from, const std::string& to) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* q = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db,
-                                     "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
-                                     "FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'",
-                                     -1, &q, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
-        const long page = sqlite3_column_int(q, 0);
-        const long pageSize = sqlite3_column_int(q, 1);
-        sqlite3_finalize(q);
-        sqlite3_close(db);
-
-        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(f)), {});
-        const auto at = bytes.find(from, (page - 1) * pageSize);
-        ASSERT_NE(at, std::string::npos);
-        ASSERT_LT(at, static_cast<std::size_t>(page * pageSize));
-        bytes.replace(at, from.size(), to);
-        ++bytes[27];  // the low byte of the change counter
-        f.seekp(0);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        testing_support::DamageIndex(file, "sqlite_autoindex_prefs_1", from, to);
     }
 
     int RowsOf(const std::string& key) const {
@@ -271,7 +246,7 @@ TEST_F(PreferenceStoreTest, ADamagedIndexIsFoundAtOpenAndTheReadableValuesAreSav
             std::filesystem::remove(kept);
         std::filesystem::remove(file);
         SavePlayerValues();
-        DamageKeyIndex(damage.from, damage.to);
+        ASSERT_NO_FATAL_FAILURE(DamageKeyIndex(damage.from, damage.to));
         {
             PreferenceStore store(file);
             EXPECT_EQ(KeptAside().size(), 1u);
@@ -288,7 +263,7 @@ TEST_F(PreferenceStoreTest, ADamagedIndexIsFoundAtOpenAndTheReadableValuesAreSav
 TEST_F(PreferenceStoreTest, DamageFoundByASaveSetsTheFileAsideAndSavesEveryValueAnew) {
     SavePlayerValues();
     PreferenceStore store(file);
-    DamageKeyIndex(kIndexDamages[1].from, kIndexDamages[1].to);
+    ASSERT_NO_FATAL_FAILURE(DamageKeyIndex(kIndexDamages[1].from, kIndexDamages[1].to));
     store.SetInt("Sound", 0);
     store.Save();
     EXPECT_EQ(KeptAside().size(), 1u);
