@@ -149,8 +149,8 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : impl_(std::mak
         "INSERT INTO totals(board, period, total) VALUES (?1, ?2, 1) "
         "ON CONFLICT(board, period) DO UPDATE SET total = total + 1");
     i.total = i.Prepare("SELECT total FROM totals WHERE board = ?1 AND period = ?2");
-    i.dropPeriods = i.Prepare("DELETE FROM scores WHERE board = ?1 AND period <> ?2");
-    i.dropTotals = i.Prepare("DELETE FROM totals WHERE board = ?1 AND period <> ?2");
+    i.dropPeriods = i.Prepare("DELETE FROM scores WHERE board = ?1 AND period < ?2");
+    i.dropTotals = i.Prepare("DELETE FROM totals WHERE board = ?1 AND period < ?2");
     i.orderOf = i.Prepare(
         "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 ORDER BY score DESC, seq");
     i.page = i.Prepare(ENTRY_COLUMNS
@@ -344,17 +344,17 @@ int ServicesStore::Total(const std::string& board, const std::string& period) {
     return s->Step() ? static_cast<int>(s->Int(0)) : 0;
 }
 
-void ServicesStore::DropOtherPeriods(const std::string& board, const std::string& keep) {
+void ServicesStore::DropPeriodsBefore(const std::string& board, const std::string& current) {
     InTransaction([&] {
         Using entries(*impl_->dropPeriods);
-        entries->Bind(1, board).Bind(2, keep).Run();
+        entries->Bind(1, board).Bind(2, current).Run();
         Using totals(*impl_->dropTotals);
-        totals->Bind(1, board).Bind(2, keep).Run();
+        totals->Bind(1, board).Bind(2, current).Run();
     });
     // The dropped periods' rank indexes would still hold the deleted entries, should the
     // clock ever come back to one of those days.
     std::erase_if(impl_->ranks, [&](const auto& item) {
-        return item.first.first == board && item.first.second != keep;
+        return item.first.first == board && item.first.second < current;
     });
 }
 
