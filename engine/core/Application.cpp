@@ -84,6 +84,8 @@ Application::~Application() {
         std::coroutine_handle<>::from_address(address).destroy();
     }
     queue_.Clear();
+    for (const auto& type : moduleOrder_)
+        modules_.at(type)->OnShutdown();
     scenes_.reset();
     for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it)
         modules_.erase(*it);

@@ -43,6 +43,9 @@ struct AppOptions {
 class Module {
 public:
     virtual ~Module() = default;
+    // At an orderly end of the application, after the scripts are gone and before any module
+    // is: the last chance to make state durable.
+    virtual void OnShutdown() {}
 };
 
 // Work a module does at fixed moments of every frame (physics, rendering, UI input).

@@ -303,4 +303,18 @@ TEST_F(PreferenceStoreTest, ModuleOpensThePreferenceFileInTheDataFolder) {
     EXPECT_EQ(other.GetString("usernumber"), "17");
 }
 
+TEST(PreferenceStoreShutdown, AnOrderlyEndSavesWritesThatWereNeverSaved) {
+    testing_support::TempDir dir;
+    {
+        engine::Application app(testing_support::TestOptions(dir.Path()));
+        auto& store = app.Get<PreferenceStore>();
+        store.SetInt("Sound", 1);
+        store.Save();
+        store.SetString("RemoveWaitingDay", "2026-12-27");  // written without a save
+    }
+    PreferenceStore reopened(dir.Path() / "prefs.sqlite");
+    EXPECT_EQ(reopened.GetString("RemoveWaitingDay"), "2026-12-27");
+    EXPECT_EQ(reopened.GetInt("Sound"), 1);
+}
+
 }  // namespace
