@@ -108,6 +108,8 @@ public:
     // One frame of the frame loop, `unscaledDelta` real seconds after the previous one.
     void Frame(double unscaledDelta);
     static constexpr double kFixedStep = 0.02;
+    // The most fixed steps one frame runs; see Frame.
+    static constexpr int kMaxFixedStepsPerFrame = 5;
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
