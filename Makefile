@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize fuzz deps build bench format format-check clean
+.PHONY: play test test-sanitize fuzz deps build bench format format-check clean contact-sheets
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +35,10 @@ fuzz: deps
 
 bench: build
 	./$(BUILD)/bench/cinecube_bench
+
+# Contact sheets of the sample catalogue under docs/catalogue, for review.
+contact-sheets: build
+	cmake --build $(BUILD) --target catalogue_contact_sheets
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
