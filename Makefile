@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize build-release test-release fuzz deps build bench format format-check clean
+.PHONY: play test test-sanitize build-release test-release fuzz deps build bench format format-check clean contact-sheets
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,21 +38,16 @@ build-release: deps
 test-release: build-release
 	bash scripts/run-tests.sh $(RELEASE_BUILD)
 
-# Each fuzzer of tests/fuzz runs FUZZ_SECONDS on its seed corpus; findings go to $(FUZZ_BUILD).
-# Built by clang without -Werror: the engine's warnings are kept clean for GCC.
+# The libFuzzer harnesses (clang), each run for FUZZ_SECONDS from the seeds in tests/fuzz.
 fuzz: deps
-	rm -f $(FUZZ_BUILD)/CMakeCache.txt
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCINECUBE_FUZZ=ON \
-	  -DCINECUBE_BUILD_TESTS=OFF -DCINECUBE_BUILD_BENCH=OFF
-	for f in tests/fuzz/*Fuzz.cpp; do n=$$(basename $$f .cpp); \
-	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $$n && \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$n && \
-	  ./$(FUZZ_BUILD)/tests/fuzz/$$n -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$n tests/fuzz/corpus/$$n || exit 1; \
-	done
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	./$(BUILD)/bench/cinecube_bench
+
+# Contact sheets of the sample catalogue under docs/catalogue, for review.
+contact-sheets: build
+	cmake --build $(BUILD) --target catalogue_contact_sheets
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
