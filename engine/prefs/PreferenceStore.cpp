@@ -63,13 +63,19 @@ struct PreferenceStore::Impl {
     sqlite3* db = nullptr;
     std::map<std::string, Value> values;   // what readers see: saved values plus pending writes
     std::map<std::string, Value> pending;  // written since the last successful save
+    std::unique_ptr<Statement> upsert;     // prepared at the first save of a connection
 
     explicit Impl(std::filesystem::path f) : file(std::move(f)) { Open(); }
     ~Impl() { Close(); }
 
+    // The kept journal goes with the connection (unless it holds a save to undo), so the
+    // folder holds the same files at rest, and a file set aside takes no stale journal along.
     void Close() {
-        if (db)
+        upsert.reset();
+        if (db) {
+            Exec(db, "PRAGMA journal_mode = DELETE");
             sqlite3_close(db);
+        }
         db = nullptr;
     }
 
@@ -154,7 +160,11 @@ struct PreferenceStore::Impl {
             Load(loaded, ignored);
             return Opened::Damaged;
         }
-        if (!Exec(db, "PRAGMA synchronous = FULL") || !Exec(db, kCreateTable))
+        // The journal is kept between saves (its header cleared) instead of being made and
+        // deleted by every one: two file operations and a directory sync less a save. It stays
+        // a rollback journal, so other processes and interrupted saves are handled as before.
+        if (!Exec(db, "PRAGMA journal_mode = PERSIST") || !Exec(db, "PRAGMA synchronous = FULL") ||
+            !Exec(db, kCreateTable))
             return Failed(why, sqlite3_extended_errcode(db));
         return Load(loaded, why);
     }
@@ -253,11 +263,14 @@ struct PreferenceStore::Impl {
     }
 
     bool WritePending() {
-        Statement upsert(db, kUpsert);
-        if (!upsert.Ok())
+        if (!upsert)
+            upsert = std::make_unique<Statement>(db, kUpsert);
+        if (!upsert->Ok()) {
+            upsert.reset();
             return false;
+        }
         for (const auto& [key, value] : pending) {
-            sqlite3_stmt* s = upsert.Get();
+            sqlite3_stmt* s = upsert->Get();
             sqlite3_reset(s);
             sqlite3_clear_bindings(s);
             sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -270,7 +283,9 @@ struct PreferenceStore::Impl {
                 sqlite3_bind_text(s, 3, text.c_str(), static_cast<int>(text.size()),
                                   SQLITE_TRANSIENT);
             }
-            if (sqlite3_step(s) != SQLITE_DONE)
+            const int rc = sqlite3_step(s);
+            sqlite3_reset(s);
+            if (rc != SQLITE_DONE)
                 return false;
         }
         return true;
