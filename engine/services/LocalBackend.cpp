@@ -172,6 +172,14 @@ LeaderboardScores LocalBackend::GetPlayerRange(const std::string& board,
     return LeaderboardScores{store_.Around(board, period, *entry, limit)};
 }
 
+bool LocalBackend::RanksReady(const std::string& board) {
+    try {
+        return store_.RanksReady(board, PeriodOf(board));
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 nlohmann::json LocalBackend::CallEndpoint(const std::string& name, const std::string& /*player*/) {
     if (name == "CountUser") {
         const long long n = store_.NextCount("CountUser");

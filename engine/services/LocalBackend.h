@@ -51,6 +51,9 @@ public:
     LeaderboardScoresPage GetScores(const std::string& board, const GetScoresOptions& options);
     LeaderboardScores GetPlayerRange(const std::string& board, const std::string& playerId,
                                      const GetPlayerRangeOptions& options);
+    // Whether the board's ranks can be answered without waiting (see ServicesStore); an
+    // unknown board counts as ready, for the call itself to refuse.
+    bool RanksReady(const std::string& board);
     static constexpr int kDefaultPageSize = 10;
     static constexpr int kMaxPageSize = 1000;
     static constexpr int kDefaultRangeLimit = 5;

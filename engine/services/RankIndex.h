@@ -22,6 +22,8 @@ public:
     // How many entries rank above `key`: its 0-based rank when it is on the board.
     std::size_t Above(Key key) const { return tree_.order_of_key(key); }
     std::size_t Size() const { return tree_.size(); }
+    // Exchanges the contents in constant time (the tree has no cheap move).
+    void Swap(RankIndex& other) { tree_.swap(other.tree_); }
 
 private:
     struct HigherFirst {

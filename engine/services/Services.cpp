@@ -43,6 +43,10 @@ double Services::LatencySeconds() const {
     return std::isfinite(ms) && ms > 0 ? ms / 1000.0 : 0.0;
 }
 
+std::function<bool()> Services::RanksReady(const std::string& board) {
+    return [this, board] { return !backend_ || backend_->RanksReady(board); };
+}
+
 bool Services::Offline() const {
     return app_.Options().SettingFlag("offline");
 }
@@ -146,12 +150,15 @@ void AuthenticationService::SignOut() {
 Task<LeaderboardEntry> LeaderboardsService::AddPlayerScore(std::string leaderboardId,
                                                            double score) {
     Services& s = services_;
+    auto ready = s.RanksReady(leaderboardId);
     return s.Request<LeaderboardEntry>(
-        "AddPlayerScore", [&s, id = std::move(leaderboardId), score](bool) {
+        "AddPlayerScore",
+        [&s, id = std::move(leaderboardId), score](bool) {
             if (!std::isfinite(score))
                 throw ServiceError("The score is not a finite number");
             return s.Backend().AddPlayerScore(id, s.RequirePlayer().id, score);
-        });
+        },
+        std::move(ready));
 }
 
 Task<LeaderboardScoresPage> LeaderboardsService::GetScores(std::string leaderboardId,
@@ -170,13 +177,16 @@ Task<LeaderboardScoresPage> LeaderboardsService::GetScores(std::string leaderboa
 Task<LeaderboardScores> LeaderboardsService::GetPlayerRange(std::string leaderboardId,
                                                             GetPlayerRangeOptions options) {
     Services& s = services_;
+    auto ready = s.RanksReady(leaderboardId);
     return s.Request<LeaderboardScores>(
-        "GetPlayerRange", [&s, id = std::move(leaderboardId), options](bool withoutList) {
+        "GetPlayerRange",
+        [&s, id = std::move(leaderboardId), options](bool withoutList) {
             auto scores = s.Backend().GetPlayerRange(id, s.RequirePlayer().id, options);
             if (withoutList)
                 scores.results.reset();
             return scores;
-        });
+        },
+        std::move(ready));
 }
 
 // ---- cloud functions -----------------------------------------------------------------------

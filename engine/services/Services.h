@@ -115,6 +115,8 @@ private:
 
     double LatencySeconds() const;
     bool Offline() const;
+    // For requests that answer with a rank: whether the board's ranks are there to read.
+    std::function<bool()> RanksReady(const std::string& board);
     const Player& RequirePlayer() const;
     void FinishInitialize(const std::optional<std::string>& failure);
     static Task<> Joined(Task<bool> finished);
@@ -122,9 +124,13 @@ private:
     // Sends one request: refused when offline or by a test hook; else `work` runs on the back
     // end when the answer is due. Either way the answer arrives after the latency, from the
     // main-thread queue. Before initialisation nothing is sent: the task fails at once.
-    // `work` learns whether a test hook asked for an answer without its list.
+    // `work` learns whether a test hook asked for an answer without its list. While `ready`
+    // answers false when the answer is due (a large board's ranks still loading), the answer
+    // waits a frame at a time, so no frame waits for it.
     template <class T>
-    Task<T> Request(const std::string& call, std::function<T(bool withoutList)> work);
+    Task<T> Request(const std::string& call, std::function<T(bool withoutList)> work,
+                    std::function<bool()> ready = {});
+    static constexpr double kReadyPollSeconds = 0.01;
 
     Application& app_;
     ServicesState state_ = ServicesState::Uninitialized;
@@ -140,7 +146,8 @@ private:
 };
 
 template <class T>
-Task<T> Services::Request(const std::string& call, std::function<T(bool withoutList)> work) {
+Task<T> Services::Request(const std::string& call, std::function<T(bool withoutList)> work,
+                          std::function<bool()> ready) {
     const std::optional<ServiceFaults::Fault> fault = faults_.Take(call);
     Completion<T> done;
     if (state_ != ServicesState::Initialized) {
@@ -170,20 +177,36 @@ Task<T> Services::Request(const std::string& call, std::function<T(bool withoutL
             };
         }
     }
-    app_.Queue().PostDelayed(LatencySeconds(),
-                             [done, work = std::move(work), refusal, withoutList]() mutable {
-                                 if (refusal) {
-                                     done.Fail(std::make_exception_ptr(ServiceError(*refusal)));
-                                     return;
-                                 }
-                                 try {
-                                     done.Complete(work(withoutList));
-                                 } catch (const ServiceError&) {
-                                     done.Fail(std::current_exception());
-                                 } catch (const std::exception& e) {
-                                     done.Fail(std::make_exception_ptr(ServiceError(e.what())));
-                                 }
-                             });
+    struct Answer {
+        MainThreadQueue& queue;
+        Completion<T> done;
+        std::function<T(bool)> work;
+        std::function<bool()> ready;
+        std::optional<std::string> refusal;
+        bool withoutList;
+        void operator()() {
+            if (refusal) {
+                done.Fail(std::make_exception_ptr(ServiceError(*refusal)));
+                return;
+            }
+            if (ready && !ready()) {
+                queue.PostDelayed(kReadyPollSeconds, *this);
+                return;
+            }
+            try {
+                done.Complete(work(withoutList));
+            } catch (const ServiceError&) {
+                done.Fail(std::current_exception());
+            } catch (const std::exception& e) {
+                done.Fail(std::make_exception_ptr(ServiceError(e.what())));
+            }
+        }
+    };
+    // Asking early starts a large board's load while the request is on its way.
+    if (ready && !refusal)
+        ready();
+    app_.Queue().PostDelayed(LatencySeconds(), Answer{app_.Queue(), done, std::move(work),
+                                                      std::move(ready), refusal, withoutList});
     return task;
 }
 

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -32,6 +34,10 @@ CREATE TABLE IF NOT EXISTS totals(
 CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
 )sql";
 
+// A board period's entries in rank order, as its rank index holds them.
+constexpr const char* kOrderOf =
+    "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 ORDER BY score DESC, seq";
+
 // The columns every entry query selects, in this order.
 #define ENTRY_COLUMNS                                                                    \
     "SELECT s.player, COALESCE(p.name, ''), s.score, s.updated_at, s.seq FROM scores s " \
@@ -50,10 +56,67 @@ private:
 
 }  // namespace
 
+// A board's rank index read on a thread of its own, from a connection of its own. In WAL mode
+// its reads never wait for the main connection nor hold it up; every write to the board waits
+// for the load to end first, so the index misses nothing.
+class RankLoad {
+public:
+    RankLoad(const std::filesystem::path& file, std::string board, std::string period)
+        : thread_([this, file, board = std::move(board), period = std::move(period)] {
+              Run(file, board, period);
+          }) {}
+    ~RankLoad() {
+        cancel_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool Done() const { return done_; }
+    // Waits for the end of the load and hands its index over; false when the load failed.
+    bool Take(RankIndex& into) {
+        thread_.join();
+        if (!error_.empty()) {
+            Log::Error("Services: the rank index could not load in the background (" + error_ +
+                       "); loading it at once");
+            return false;
+        }
+        into.Swap(index_);
+        return true;
+    }
+
+private:
+    void Run(const std::filesystem::path& file, const std::string& board,
+             const std::string& period) {
+        sqlite3* db = nullptr;
+        try {
+            if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+                SQLITE_OK) {
+                throw std::runtime_error(db ? sqlite3_errmsg(db) : "out of memory");
+            }
+            sqlite3_busy_timeout(db, 2000);
+            SqliteStatement order(db, kOrderOf);
+            order.Bind(1, board).Bind(2, period);
+            while (!cancel_ && order.Step())
+                index_.Insert({order.Double(0), order.Int(1)});
+        } catch (const std::exception& e) {
+            error_ = e.what();
+        }
+        sqlite3_close_v2(db);
+        done_ = true;
+    }
+
+    RankIndex index_;
+    std::string error_;
+    std::atomic<bool> cancel_{false}, done_{false};
+    std::thread thread_;  // last: starts once the rest is made
+};
+
 struct ServicesStore::Impl {
     // Also when the constructor fails half way. The statements are finalised after this
     // body runs; close_v2 frees the connection with the last of them.
-    ~Impl() { Close(); }
+    ~Impl() {
+        loads.clear();
+        Close();
+    }
     void Close() {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -76,15 +139,20 @@ struct ServicesStore::Impl {
         return SQLITE_OK;
     }
 
+    std::filesystem::path file;
     sqlite3* db = nullptr;
     std::unique_ptr<SqliteStatement> createPlayer, findPlayer, renamePlayer, session, setSession,
         clearSession, findEntry, deleteEntry, insertEntry, bumpTotal, total, dropPeriods,
         dropTotals, orderOf, page, tiesAbove, above, tiesBelow, below, nextCount;
     int savepointDepth = 0;
-    // Rank indexes of the (board, period) pairs asked for a rank so far, loaded on first use.
-    std::map<std::pair<std::string, std::string>, RankIndex> ranks;
+    // Rank indexes of the (board, period) pairs asked for a rank so far, loaded on first use,
+    // and those still loading in the background.
+    using BoardPeriod = std::pair<std::string, std::string>;
+    std::map<BoardPeriod, RankIndex> ranks;
+    std::map<BoardPeriod, std::unique_ptr<RankLoad>> loads;
 
     RankIndex& Ranks(const std::string& board, const std::string& period) {
+        Settle(board, period);
         auto [it, fresh] = ranks.try_emplace({board, period});
         if (fresh) {
             Using load(*orderOf);
@@ -94,7 +162,27 @@ struct ServicesStore::Impl {
         }
         return it->second;
     }
+    // Ends a background load of the board's period (waiting for it) and keeps its index.
+    void Settle(const std::string& board, const std::string& period) {
+        auto it = loads.find({board, period});
+        if (it == loads.end())
+            return;
+        RankIndex index;
+        if (it->second->Take(index))
+            ranks[it->first].Swap(index);
+        loads.erase(it);
+    }
+    void SettleBoard(const std::string& board) {
+        std::vector<BoardPeriod> pending;
+        for (const auto& [key, load] : loads) {
+            if (key.first == board)
+                pending.push_back(key);
+        }
+        for (const auto& [b, p] : pending)
+            Settle(b, p);
+    }
     RankIndex* LoadedRanks(const std::string& board, const std::string& period) {
+        Settle(board, period);
         auto it = ranks.find({board, period});
         return it == ranks.end() ? nullptr : &it->second;
     }
@@ -151,8 +239,8 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : impl_(std::mak
     i.total = i.Prepare("SELECT total FROM totals WHERE board = ?1 AND period = ?2");
     i.dropPeriods = i.Prepare("DELETE FROM scores WHERE board = ?1 AND period < ?2");
     i.dropTotals = i.Prepare("DELETE FROM totals WHERE board = ?1 AND period < ?2");
-    i.orderOf = i.Prepare(
-        "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 ORDER BY score DESC, seq");
+    i.file = file;
+    i.orderOf = i.Prepare(kOrderOf);
     i.page = i.Prepare(ENTRY_COLUMNS
                        "WHERE s.board = ?1 AND s.period = ?2 "
                        "ORDER BY s.score DESC, s.seq ASC LIMIT ?3 OFFSET ?4");
@@ -345,6 +433,7 @@ int ServicesStore::Total(const std::string& board, const std::string& period) {
 }
 
 void ServicesStore::DropPeriodsBefore(const std::string& board, const std::string& current) {
+    impl_->SettleBoard(board);
     InTransaction([&] {
         Using entries(*impl_->dropPeriods);
         entries->Bind(1, board).Bind(2, current).Run();
@@ -356,6 +445,25 @@ void ServicesStore::DropPeriodsBefore(const std::string& board, const std::strin
     std::erase_if(impl_->ranks, [&](const auto& item) {
         return item.first.first == board && item.first.second < current;
     });
+}
+
+bool ServicesStore::RanksReady(const std::string& board, const std::string& period) {
+    auto& i = *impl_;
+    const ServicesStore::Impl::BoardPeriod key{board, period};
+    if (i.ranks.count(key))
+        return true;
+    if (auto it = i.loads.find(key); it != i.loads.end()) {
+        if (!it->second->Done())
+            return false;
+        i.Settle(board, period);
+        return true;
+    }
+    // Inside a transaction the other connection would not see its writes; a small board
+    // loads faster than a thread starts.
+    if (i.savepointDepth > 0 || Total(board, period) <= kBackgroundRankLoad)
+        return true;
+    i.loads.emplace(key, std::make_unique<RankLoad>(i.file, board, period));
+    return false;
 }
 
 long long ServicesStore::NextCount(const std::string& name) {

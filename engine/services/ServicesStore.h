@@ -56,6 +56,13 @@ public:
     std::vector<LeaderboardEntry> Around(const std::string& board, const std::string& period,
                                          const LeaderboardEntry& player, int limit);
     int Total(const std::string& board, const std::string& period);
+    // Whether a rank on the board's period can be answered at once. The first time a large
+    // board is asked about, its rank index starts loading on a thread of its own (with a
+    // connection of its own) and this answers false until it is in; small boards load at once.
+    // The calls that need a rank still work meanwhile, waiting for the load.
+    bool RanksReady(const std::string& board, const std::string& period);
+    // Boards with more entries than this load their rank index in the background.
+    static constexpr int kBackgroundRankLoad = 20000;
     // Drops a board's entries of every period before `current`. Periods are dates as
     // "yyyy-MM-dd", which sort as text; later ones stay, so a clock set back loses nothing.
     void DropPeriodsBefore(const std::string& board, const std::string& current);
