@@ -46,6 +46,12 @@ public:
         state_.SetIterationTime(p);
     }
 
+    // One iteration measured by the caller, in seconds.
+    void Record(double project, double anchor) {
+        samples_.push_back({project, anchor});
+        state_.SetIterationTime(project);
+    }
+
     template <class F>
     double Time(F&& f) {
         const double start = Now(clock_);
