@@ -64,6 +64,7 @@ struct PreferenceStore::Impl {
     std::map<std::string, Value> values;   // what readers see: saved values plus pending writes
     std::map<std::string, Value> pending;  // written since the last successful save
     std::unique_ptr<Statement> upsert;     // prepared at the first save of a connection
+    bool keptJournal = false;              // the connection keeps its journal between saves
 
     explicit Impl(std::filesystem::path f) : file(std::move(f)) { Open(); }
     ~Impl() { Close(); }
@@ -72,11 +73,12 @@ struct PreferenceStore::Impl {
     // folder holds the same files at rest, and a file set aside takes no stale journal along.
     void Close() {
         upsert.reset();
-        if (db) {
+        if (db && keptJournal)
             Exec(db, "PRAGMA journal_mode = DELETE");
+        if (db)
             sqlite3_close(db);
-        }
         db = nullptr;
+        keptJournal = false;
     }
 
     // At start: the file's values, a fresh file in place of a damaged one (with what could
@@ -163,8 +165,8 @@ struct PreferenceStore::Impl {
         // The journal is kept between saves (its header cleared) instead of being made and
         // deleted by every one: two file operations and a directory sync less a save. It stays
         // a rollback journal, so other processes and interrupted saves are handled as before.
-        if (!Exec(db, "PRAGMA journal_mode = PERSIST") || !Exec(db, "PRAGMA synchronous = FULL") ||
-            !Exec(db, kCreateTable))
+        keptJournal = Exec(db, "PRAGMA journal_mode = PERSIST");
+        if (!keptJournal || !Exec(db, "PRAGMA synchronous = FULL") || !Exec(db, kCreateTable))
             return Failed(why, sqlite3_extended_errcode(db));
         return Load(loaded, why);
     }
