@@ -16,6 +16,8 @@ PACKAGES=(
   fonts-dejavu-core
   # virtual display and software OpenGL for the screenshot tests
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  # real pointer clicks and key presses for the live-window tests
+  libx11-dev libxtst-dev
 )
 
 missing=()
