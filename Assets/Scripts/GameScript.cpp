@@ -217,8 +217,7 @@ void GameScript::NextFilm() {
                                  " cannot be read; drawing another");
     }
     for (int i = 0; i < 4; ++i) {
-        engine::Button* b = AnswerButton(i);
-        engine::TextLabel* label = b ? engine::FirstTextLabel(b->Object()) : nullptr;
+        engine::TextLabel* label = ButtonLabel(AnswerButton(i));
         if (label && i < static_cast<int>(_filmOptions.size()))
             label->text = _filmOptions[static_cast<std::size_t>(i)].name;
     }
@@ -298,6 +297,11 @@ engine::Button* GameScript::AnswerButton(int index) const {
     }
 }
 
+engine::TextLabel* GameScript::ButtonLabel(engine::Button* button) {
+    // Hidden buttons are labelled and coloured too, before they show.
+    return button ? button->Object().GetComponentInChildren<engine::TextLabel>(true) : nullptr;
+}
+
 int GameScript::RightOptionIndex() const {
     for (std::size_t i = 0; i < _filmOptions.size(); ++i) {
         if (_filmOptions[i].screenUrl)
@@ -328,8 +332,7 @@ void GameScript::ResetButtonsColor() {
             image->color = kYellow;
     }
     for (int i = 0; i < 4; ++i) {
-        engine::Button* b = AnswerButton(i);
-        if (engine::TextLabel* label = b ? engine::FirstTextLabel(b->Object()) : nullptr)
+        if (engine::TextLabel* label = ButtonLabel(AnswerButton(i)))
             label->color = kBlack;
     }
 }
@@ -340,7 +343,7 @@ void GameScript::SelectButtonColor(int index, const engine::Color& buttonColor) 
         return;
     if (engine::Image* image = b->TargetImage())
         image->color = buttonColor;
-    if (engine::TextLabel* label = engine::FirstTextLabel(b->Object()))
+    if (engine::TextLabel* label = ButtonLabel(b))
         label->color = kYellow;
 }
 

@@ -92,6 +92,7 @@ private:
                                      float end);
     void UpdateScoreLabel();
     engine::Button* AnswerButton(int index) const;
+    static engine::TextLabel* ButtonLabel(engine::Button* button);
     int RightOptionIndex() const;
 
     // Puts `newTexture` on the cube and keeps it in `storedTexture`, destroying the texture held
