@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureStore.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/UiQuery.h"
@@ -48,6 +49,9 @@ constexpr engine::Vec3 kBack{0, 0, -1};
 constexpr engine::Vec3 kDown{0, -1, 0};
 constexpr float kFallLimit = -10;
 constexpr double kFadeSeconds = 0.5;
+constexpr int kBlankPosterWidth = 600;
+constexpr int kBlankPosterHeight = 900;
+constexpr engine::Color32 kBlankPoster{48, 52, 68, 255};
 
 bool Contains(const std::string& line, const std::string& part) {
     return line.find(part) != std::string::npos;
@@ -256,9 +260,8 @@ void GameScript::HandleButtonClick(int number) {
     } else {
         UtilsCube::ResetCube(*_posterCube);
     }
-    ApplyTextureToCube(
-        *_posterCube, _posterTexture,
-        UtilsCube::CreateTexture(UtilsFile::ReadImageFile(option.posterUrl), kYellow), false);
+    ApplyTextureToCube(*_posterCube, _posterTexture, PosterTexture(option.posterUrl, kYellow),
+                       false);
     StartSequence(_answer.isTrue ? WaitToPushCubes() : WaitToPushCubesWrongAnswer());
     SetButtonsColor(false);
     EnableButtons(false);
@@ -295,6 +298,20 @@ engine::Button* GameScript::AnswerButton(int index) const {
         default:
             return nullptr;
     }
+}
+
+engine::Handle<engine::Texture> GameScript::PosterTexture(const std::string& posterUrl,
+                                                          const engine::Color& borderColor) {
+    const auto bytes = UtilsFile::ReadImageFile(posterUrl);
+    if (bytes)
+        return UtilsCube::CreateTexture(bytes, borderColor);
+    // A blank card of a poster's size still falls, takes its border and shows the verdict.
+    engine::Log::Warning("GameScript: the poster " + posterUrl +
+                         " cannot be read; a blank card falls in its place");
+    engine::Handle<engine::Texture> blank(
+        engine::NewTexture(kBlankPosterWidth, kBlankPosterHeight, kBlankPoster));
+    UtilsCube::AddBorderToTexture(blank, borderColor);
+    return blank;
 }
 
 engine::TextLabel* GameScript::ButtonLabel(engine::Button* button) {
@@ -479,8 +496,7 @@ engine::Sequence GameScript::WaitToPushCubesWrongAnswer() {
     const std::string posterUrl =
         right >= 0 ? _filmOptions[static_cast<std::size_t>(right)].posterUrl : std::string();
     engine::Handle<engine::Texture> holder;
-    ApplyTextureToCube(
-        cube, holder, UtilsCube::CreateTexture(UtilsFile::ReadImageFile(posterUrl), kGreen), false);
+    ApplyTextureToCube(cube, holder, PosterTexture(posterUrl, kGreen), false);
 
     co_await engine::WaitSeconds{4.2};
     engine::Log::Info("Wrong answer !!!");

@@ -93,6 +93,9 @@ private:
     void UpdateScoreLabel();
     engine::Button* AnswerButton(int index) const;
     static engine::TextLabel* ButtonLabel(engine::Button* button);
+    // The poster's picture with a border; a blank card of a poster's size when it cannot be read.
+    static engine::Handle<engine::Texture> PosterTexture(const std::string& posterUrl,
+                                                         const engine::Color& borderColor);
     int RightOptionIndex() const;
 
     // Puts `newTexture` on the cube and keeps it in `storedTexture`, destroying the texture held
