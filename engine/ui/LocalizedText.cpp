@@ -16,13 +16,17 @@ const Registrar<LocalizedText> kReg("LocalizedText", [](auto& t) {
 }  // namespace
 
 void LocalizedText::OnUpdate() {
-    if (revision_ != Application::Current().Get<Localization>().SelectionRevision())
+    if (revision_ != Application::Current().Get<Localization>().SelectionRevision() ||
+        shownKey_ != key)
         Refresh();
 }
 
 void LocalizedText::Refresh() {
     auto& texts = Application::Current().Get<Localization>();
     revision_ = texts.SelectionRevision();
+    shownKey_ = key;
+    if (key.empty())
+        return;
     auto* label = Object().GetComponent<TextLabel>();
     if (!label) {
         Log::Error("LocalizedText on " + Object().Path() + ": no text label to write \"" + key +

@@ -10,8 +10,8 @@ namespace engine {
 
 // Keeps the text label on its object showing the text of `key` in the string table `table` for
 // the selected locale, looked up when the object is created and again whenever the selected
-// locale changes. For the fixed words of a screen (button titles, headings); code that writes
-// the label itself should not use it.
+// locale or the key changes (an empty key writes nothing). For the fixed words of a screen (button
+// titles, headings); code that writes the label itself should not use it.
 //
 // Scene file: {"type": "LocalizedText", "key": "main.menu"} ("table" defaults to "UI_Text").
 class LocalizedText : public Copyable<LocalizedText> {
@@ -25,6 +25,7 @@ public:
 private:
     void Refresh();
     std::optional<std::uint64_t> revision_;
+    std::string shownKey_;
 };
 
 }  // namespace engine
