@@ -1,0 +1,154 @@
+// The game scene drawn with OpenGL under the virtual display: the answering state, the verdict
+// and the end menu, checked at the pixels that matter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GameSceneFixture.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiInput.h"
+#include "support/Display.h"
+#include "support/OnScreen.h"
+#include "support/TestApp.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+int Distance(Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class GameScreenshotTest : public ::testing::Test {
+protected:
+    testing_support::TestApp t;  // the sample catalogue
+    testing_support::OnScreen screen;
+    testing_support::ScriptedPlayer player{t.app, 1.0 / 60};
+
+    void SetUp() override {
+        REQUIRE_DISPLAY();
+        WindowSettings settings;
+        settings.width = kW;
+        settings.height = kH;
+        settings.resizable = false;
+        ASSERT_TRUE(screen.Open(t.app, settings)) << screen.error;
+        t.app.Get<ui::UiInput>().SetWindowSize(kW, kH);
+        ASSERT_TRUE(t.app.Scenes().OpenFirst("GameScene"));
+    }
+    void TearDown() override {
+        if (screen.renderer)
+            t.app.Get<RenderSystem>().SetRenderer(nullptr);
+    }
+    PixelImage Shot() {
+        player.Frames(1);
+        if (const char* dir = std::getenv("CINECUBE_SHOTS")) {
+            static int n = 0;
+            WritePng(std::filesystem::path(dir) / ("game-" + std::to_string(n++) + ".png"),
+                     screen.renderer->ReadPixels());
+        }
+        return screen.renderer->ReadPixels();
+    }
+    // The pixel a little inside the left edge of the object's rect, halfway down.
+    static Color32 InsideLeftEdge(const PixelImage& image, const char* name) {
+        const SceneObject* o = FindObject(name);
+        const auto rect = o ? ScreenRect(*o, kW, kH) : std::nullopt;
+        EXPECT_TRUE(rect) << name << " is not shown";
+        if (!rect)
+            return {};
+        return image.AtTop(static_cast<int>(rect->x + 5), static_cast<int>(rect->y + rect->h / 2));
+    }
+    // How many pixels of the object's rect (every other row) are near `colour`.
+    static int PixelsNear(const PixelImage& image, const char* name, Color32 colour) {
+        const SceneObject* o = FindObject(name);
+        const auto rect = o ? ScreenRect(*o, kW, kH) : std::nullopt;
+        EXPECT_TRUE(rect) << name << " is not shown";
+        int n = 0;
+        if (!rect)
+            return n;
+        for (int y = static_cast<int>(rect->y); y < rect->y + rect->h; y += 2) {
+            for (int x = static_cast<int>(rect->x); x < rect->x + rect->w; ++x)
+                n += Distance(image.AtTop(x, y), colour) < 60;
+        }
+        return n;
+    }
+    Color32 AtWorld(const PixelImage& image, Vec3 world) {
+        const Camera& cam = *FindObject("Main Camera")->GetComponent<Camera>();
+        const Vec3 ndc = (cam.ProjectionMatrix(static_cast<float>(kW) / kH) * cam.ViewMatrix())
+                             .TransformPoint(world);
+        return image.At(static_cast<int>((ndc.x + 1) / 2 * kW),
+                        static_cast<int>((ndc.y + 1) / 2 * kH));
+    }
+};
+
+const Color32 kYellow = ToColor32(GameScript::kYellow);
+
+TEST_F(GameScreenshotTest, AnsweringVerdictAndEndMenu) {
+    ASSERT_TRUE(player.WaitForAnswerButtons());
+    const PixelImage answering = Shot();
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = player.AnswerButtonName(i);
+        SCOPED_TRACE(name);
+        EXPECT_LT(Distance(InsideLeftEdge(answering, name.c_str()), kYellow), 20);
+        EXPECT_GT(PixelsNear(answering, name.c_str(), {0, 0, 0, 255}), 10) << "a black title";
+    }
+    EXPECT_LT(Distance(InsideLeftEdge(answering, "TextTimer"), {217, 41, 31, 255}), 20);
+    EXPECT_GT(PixelsNear(answering, "TextTimer", {255, 255, 255, 255}), 5) << "the count";
+    // The frame reads true: its middle is neither black nor blown out to white.
+    const Vec3 frame =
+        GameScriptTestPeer::ScreenCube(*player.Game())->GetTransform().WorldPosition();
+    const Color32 middle = AtWorld(answering, {0, frame.y, 1.25f});
+    EXPECT_LT(std::max({middle.r, middle.g, middle.b}), 250);
+    EXPECT_GT(middle.r + middle.g + middle.b, 60);
+
+    const int right = GameScriptTestPeer::RightIndex(*player.Game());
+    const std::string rightName = player.AnswerButtonName(right);
+    ASSERT_TRUE(player.Click(rightName));
+    ASSERT_TRUE(
+        player.WaitFor([&] { return GameScriptTestPeer::AnswerJudged(*player.Game()); }, 3));
+    const SceneObject* poster = GameScriptTestPeer::PosterCube(*player.Game());
+    const auto* body = poster->GetComponent<RigidBody>();
+    const SceneObject* frameCube = GameScriptTestPeer::ScreenCube(*player.Game());
+    const float restY = frameCube->GetTransform().WorldPosition().y +
+                        frameCube->GetTransform().localScale.y / 2 +
+                        poster->GetTransform().localScale.y / 2;
+    // The poster bounces on the frame until the push: catch it low, falling.
+    ASSERT_TRUE(player.WaitFor(
+        [&] {
+            return body->LinearVelocity().y < 0 &&
+                   poster->GetTransform().WorldPosition().y < restY + 0.25f;
+        },
+        2));
+    const PixelImage verdict = Shot();
+    EXPECT_LT(Distance(InsideLeftEdge(verdict, rightName.c_str()), {0, 100, 0, 255}), 20)
+        << "dark green";
+    const Vec3 p = poster->GetTransform().WorldPosition();
+    const Vec3 s = poster->GetTransform().localScale;
+    const float band = s.y / 65;
+    for (const Vec3 at :
+         {Vec3{-s.x / 2 + band / 2, p.y, 1.25f}, Vec3{s.x / 2 - band / 2, p.y, 1.25f},
+          Vec3{0, p.y + s.y / 2 - band / 2, 1.25f}}) {
+        const Color32 c = AtWorld(verdict, at);
+        EXPECT_TRUE(c.g > 150 && c.r < 90 && c.b < 90)
+            << "green border: " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    }
+
+    ASSERT_TRUE(player.Click("ButtonBack"));
+    const PixelImage menu = Shot();
+    for (const char* button : {"ButtonRestart", "ButtonMainMenu", "ButtonLeaderboard"}) {
+        SCOPED_TRACE(button);
+        EXPECT_LT(Distance(InsideLeftEdge(menu, button), kYellow), 20);
+        EXPECT_GT(PixelsNear(menu, button, {0, 0, 0, 255}), 10);
+    }
+    EXPECT_GT(PixelsNear(menu, "TextTitle", kYellow), 10) << "the title";
+    EXPECT_GT(PixelsNear(menu, "TextInfo", {255, 255, 255, 255}), 10) << "the info";
+    EXPECT_LT(Distance(menu.AtTop(10, kH / 2), {18, 20, 33, 255}), 12) << "the menu's own panel";
+}
+
+}  // namespace
