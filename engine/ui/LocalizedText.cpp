@@ -9,31 +9,31 @@
 
 namespace engine {
 
+void LocalizedText::OnStart() {
+    if (!Object().GetComponent<TextLabel>())
+        Log::Warning("LocalizedText on " + Object().Path() + ": no text label on its object");
+    Refresh();
+}
+
+void LocalizedText::OnUpdate() {
+    if (!shown_ || Application::Current().Get<Localization>().SelectionRevision() != shownRevision_)
+        Refresh();
+}
+
+void LocalizedText::Refresh() {
+    TextLabel* label = Object().GetComponent<TextLabel>();
+    if (!label)
+        return;
+    auto& texts = Application::Current().Get<Localization>();
+    label->text = texts.Get(table, key);
+    shownRevision_ = texts.SelectionRevision();
+    shown_ = true;
+}
+
 namespace {
 const Registrar<LocalizedText> kReg("LocalizedText", [](auto& t) {
     t.Field("table", &LocalizedText::table).Field("key", &LocalizedText::key);
 });
 }  // namespace
-
-void LocalizedText::OnUpdate() {
-    if (revision_ != Application::Current().Get<Localization>().SelectionRevision() ||
-        shownKey_ != key)
-        Refresh();
-}
-
-void LocalizedText::Refresh() {
-    auto& texts = Application::Current().Get<Localization>();
-    revision_ = texts.SelectionRevision();
-    shownKey_ = key;
-    if (key.empty())
-        return;
-    auto* label = Object().GetComponent<TextLabel>();
-    if (!label) {
-        Log::Error("LocalizedText on " + Object().Path() + ": no text label to write \"" + key +
-                   "\" into");
-        return;
-    }
-    label->text = texts.Get(table, key);
-}
 
 }  // namespace engine

@@ -1,31 +1,28 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
-// Keeps the text label on its object showing the text of `key` in the string table `table` for
-// the selected locale, looked up when the object is created and again whenever the selected
-// locale or the key changes (an empty key writes nothing). For the fixed words of a screen (button
-// titles, headings); code that writes the label itself should not use it.
+// Shows a string table's text in the text label on its object, in the selected locale, and
+// follows the locale when it changes. For labels that no code writes.
 //
-// Scene file: {"type": "LocalizedText", "key": "main.menu"} ("table" defaults to "UI_Text").
+// Scene file: {"type": "LocalizedText", "table": "UI_Text", "key": "save"}
 class LocalizedText : public Copyable<LocalizedText> {
 public:
     std::string table = "UI_Text";
     std::string key;
 
-    void OnCreate() override { Refresh(); }
+    void OnStart() override;
     void OnUpdate() override;
 
 private:
     void Refresh();
-    std::optional<std::uint64_t> revision_;
-    std::string shownKey_;
+    std::uint64_t shownRevision_ = 0;
+    bool shown_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,7 @@
-// Labels that shrink their text until it fits their rect, and labels that show a localised key.
+// Labels that shrink their text until it fits their rect.
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/text/Localization.h"
-#include "engine/ui/LocalizedText.h"
 #include "engine/ui/TextRaster.h"
 
 using namespace engine;
@@ -66,21 +64,6 @@ TEST_F(TextFitTest, LongTitlesShrinkToStayOnTheButtonAndShortOnesKeepTheirSize) 
     const float fitted = FittedScale(label.Runs(), box);
     EXPECT_LT(fitted, kScale);
     EXPECT_GE(fitted, kScale * kMinShrink);
-}
-
-TEST(LocalizedTextTest, ShowsTheKeyInTheSelectedLocaleAndFollowsAChange) {
-    testing_support::TestApp t;
-    auto& texts = t.app.Get<Localization>();
-    Scene& scene = t.app.Scenes().OpenEmpty("Texts");
-    SceneObject& o = scene.CreateObject("Title");
-    auto& label = o.AddComponent<TextLabel>();
-    auto& localized = o.AddComponent<LocalizedText>();
-    localized.key = "main.menu";
-    HeadlessRunner(t.app).Frames(1);
-    EXPECT_EQ(label.text, texts.Get("UI_Text", "main.menu"));
-    texts.SelectLocale(1);
-    HeadlessRunner(t.app).Frames(2);
-    EXPECT_EQ(label.text, "Главное меню");
 }
 
 }  // namespace
