@@ -6,6 +6,7 @@
 
 #include "GameSceneFixture.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PixelImage.h"
@@ -32,8 +33,15 @@ protected:
     testing_support::OnScreen screen;
     testing_support::ScriptedPlayer player{t.app, 1.0 / 60};
 
+    // Russian, as the settings screen would leave it: the interface and the film titles.
+    bool russian = false;
+
     void SetUp() override {
         REQUIRE_DISPLAY();
+        if (russian) {
+            t.app.Get<PreferenceStore>().SetInt("Localization", 1);
+            t.app.Get<Localization>().SelectLocale(1);
+        }
         WindowSettings settings;
         settings.width = kW;
         settings.height = kH;
@@ -88,6 +96,14 @@ protected:
 };
 
 const Color32 kYellow = ToColor32(GameScript::kYellow);
+
+class GameScreenshotRussianTest : public GameScreenshotTest {
+protected:
+    void SetUp() override {
+        russian = true;
+        GameScreenshotTest::SetUp();
+    }
+};
 
 TEST_F(GameScreenshotTest, AnsweringVerdictAndEndMenu) {
     ASSERT_TRUE(player.WaitForAnswerButtons());
@@ -149,6 +165,40 @@ TEST_F(GameScreenshotTest, AnsweringVerdictAndEndMenu) {
     EXPECT_GT(PixelsNear(menu, "TextTitle", kYellow), 10) << "the title";
     EXPECT_GT(PixelsNear(menu, "TextInfo", {255, 255, 255, 255}), 10) << "the info";
     EXPECT_LT(Distance(menu.AtTop(10, kH / 2), {18, 20, 33, 255}), 12) << "the menu's own panel";
+}
+
+// Russian titles are long: on every button they stay clear of the button's edges, and the
+// menus read in Russian.
+TEST_F(GameScreenshotRussianTest, TitlesStayOnTheirButtonsAndTheMenusReadInRussian) {
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(player.WaitForAnswerButtons());
+        const PixelImage answering = Shot();
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = player.AnswerButtonName(i);
+            SCOPED_TRACE(player.Label(name));
+            const auto rect = ScreenRect(*FindObject(name), kW, kH);
+            ASSERT_TRUE(rect);
+            int ink = 0, inkAtEdges = 0;
+            for (int y = static_cast<int>(rect->y) + 1; y < rect->y + rect->h - 1; ++y) {
+                for (int x = static_cast<int>(rect->x) + 1; x < rect->x + rect->w - 1; ++x) {
+                    const bool dark = Distance(answering.AtTop(x, y), {0, 0, 0, 255}) < 150;
+                    ink += dark;
+                    const bool edge = x < rect->x + 8 || x > rect->x + rect->w - 9 ||
+                                      y < rect->y + 3 || y > rect->y + rect->h - 4;
+                    inkAtEdges += dark && edge;
+                }
+            }
+            EXPECT_GT(ink, 30) << "a title";
+            EXPECT_EQ(inkAtEdges, 0) << "the title runs to the button's edge";
+        }
+        if (turn < 2) {
+            ASSERT_EQ(player.PlayRightTurn(), "turn");
+        }
+    }
+    ASSERT_TRUE(player.Click("ButtonBack"));
+    Shot();
+    EXPECT_EQ(player.Label("TextTitle"), "Вы вышли из игры.");
+    EXPECT_EQ(player.Label("ButtonRestart"), "Ещё раз");
 }
 
 }  // namespace
