@@ -169,7 +169,7 @@ TEST_F(GameScreenshotTest, AnsweringVerdictAndEndMenu) {
 
 // Russian titles are long: on every button they stay clear of the button's edges, and the
 // menus read in Russian.
-TEST_F(GameScreenshotRussianTest, TitlesStayOnTheirButtonsAndTheMenusReadInRussian) {
+TEST_F(GameScreenshotRussianTest, TitlesStayOnTheirButtonsAndTheBreakAndEndMenusReadInRussian) {
     for (int turn = 0; turn < 3; ++turn) {
         ASSERT_TRUE(player.WaitForAnswerButtons());
         const PixelImage answering = Shot();
@@ -195,6 +195,20 @@ TEST_F(GameScreenshotRussianTest, TitlesStayOnTheirButtonsAndTheMenusReadInRussi
             ASSERT_EQ(player.PlayRightTurn(), "turn");
         }
     }
+    // On to the break at 5: a screen of its own, the countdown and the advert button once an
+    // advert has loaded.
+    ASSERT_EQ(player.PlayRightTurn(), "turn");
+    ASSERT_EQ(player.PlayRightTurn(), "turn");
+    ASSERT_EQ(player.PlayRightTurn(), "break");
+    ASSERT_TRUE(player.WaitForObject("AdButton", 3));
+    const PixelImage pause = Shot();
+    EXPECT_EQ(player.Label("TextBreakInfo"), "Отлично! Уже угадано: 5. Так держать!");
+    EXPECT_GT(PixelsNear(pause, "TextBreakInfo", {255, 255, 255, 255}), 10);
+    EXPECT_GT(PixelsNear(pause, "TextBreakSeconds", {217, 222, 242, 255}), 10) << "the count";
+    EXPECT_LT(Distance(InsideLeftEdge(pause, "AdButton"), {242, 181, 51, 255}), 20);
+    EXPECT_LT(Distance(pause.AtTop(10, kH / 2), {18, 20, 33, 255}), 12) << "its own panel";
+    ASSERT_TRUE(player.ContinueAfterBreak());
+    ASSERT_TRUE(player.WaitForLanding());
     ASSERT_TRUE(player.Click("ButtonBack"));
     Shot();
     EXPECT_EQ(player.Label("TextTitle"), "Вы вышли из игры.");
