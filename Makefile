@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize deps build bench format format-check clean
+.PHONY: play test test-sanitize deps build bench format format-check clean contact-sheets
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,10 @@ test-sanitize: deps
 
 bench: build
 	./$(BUILD)/bench/cinecube_bench
+
+# Contact sheets of the sample catalogue under docs/catalogue, for review.
+contact-sheets: build
+	cmake --build $(BUILD) --target catalogue_contact_sheets
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
