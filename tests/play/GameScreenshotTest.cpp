@@ -116,12 +116,26 @@ TEST_F(GameScreenshotTest, AnsweringVerdictAndEndMenu) {
     }
     EXPECT_LT(Distance(InsideLeftEdge(answering, "TextTimer"), {217, 41, 31, 255}), 20);
     EXPECT_GT(PixelsNear(answering, "TextTimer", {255, 255, 255, 255}), 5) << "the count";
-    // The frame reads true: its middle is neither black nor blown out to white.
-    const Vec3 frame =
-        GameScriptTestPeer::ScreenCube(*player.Game())->GetTransform().WorldPosition();
-    const Color32 middle = AtWorld(answering, {0, frame.y, 1.25f});
-    EXPECT_LT(std::max({middle.r, middle.g, middle.b}), 250);
-    EXPECT_GT(middle.r + middle.g + middle.b, 60);
+    // The frame reads true: across its face the screen shows the picture at nearly its own
+    // brightness, neither darkened nor blown out. Compared as sums over a row of samples.
+    const SceneObject* cube = GameScriptTestPeer::ScreenCube(*player.Game());
+    const Texture* picture = GameScriptTestPeer::ScreenTexture(*player.Game());
+    const Vec3 centre = cube->GetTransform().WorldPosition();
+    const Vec3 size = cube->GetTransform().localScale;
+    double shown = 0, own = 0;
+    for (int i = 1; i < 20; ++i) {
+        for (int j = 1; j < 4; ++j) {
+            const float u = i / 20.0f, v = j / 4.0f;
+            const Color32 c = AtWorld(
+                answering, {centre.x + (u - 0.5f) * size.x, centre.y + (v - 0.5f) * size.y, 1.25f});
+            // Screen x grows to the left of the face's own x here: the camera looks along -z.
+            const Color32 t = picture->GetPixel(static_cast<int>((1 - u) * picture->Width()),
+                                                static_cast<int>(v * picture->Height()));
+            shown += c.r + c.g + c.b;
+            own += t.r + t.g + t.b;
+        }
+    }
+    EXPECT_NEAR(shown / own, 0.98, 0.12) << "the light on the frame's face";
 
     const int right = GameScriptTestPeer::RightIndex(*player.Game());
     const std::string rightName = player.AnswerButtonName(right);
