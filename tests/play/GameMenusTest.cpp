@@ -164,21 +164,28 @@ TEST_F(GameMenusTest, EndMenuInfoFollowsTheScore) {
     }
 }
 
-TEST_F(GameMenusTest, AMissingSceneIsLoggedAndTheEndMenuStays) {
+// The end menu's buttons leave the time scale alone: the main menu and a new game set it back
+// to 1 when they open, the leaderboard does not.
+TEST_F(GameMenusTest, TheEndMenuButtonsOpenTheirScenes) {
     WriteCatalogue(Films(6, 1, 6));
-    Open();
-    ASSERT_TRUE(player.WaitForLanding());
-    ASSERT_TRUE(player.Click("ButtonBack"));
-    // The other screens may be missing from this build; either way nothing breaks.
-    for (const char* button : {"ButtonLeaderboard", "ButtonMainMenu"}) {
-        SCOPED_TRACE(button);
-        if (app.Scenes().ActiveName() != "GameScene")
-            break;
-        ASSERT_TRUE(player.Click(button));
-        player.Frames(1);
-        const bool left = app.Scenes().ActiveName() != "GameScene";
-        EXPECT_TRUE(left ||
-                    (app.Log().ContainsPrefix("Scene file not found") && player.InEndMenu()));
+    struct Case {
+        const char* button;
+        const char* scene;
+        double timeScale;
+    };
+    const Case cases[] = {{"ButtonLeaderboard", "LeaderboardScene", 0},
+                          {"ButtonMainMenu", "MainScene", 1},
+                          {"ButtonRestart", "GameScene", 1}};
+    for (const auto& c0 : cases) {
+        SCOPED_TRACE(c0.button);
+        Open();
+        ASSERT_TRUE(player.WaitForLanding());
+        ASSERT_TRUE(player.Click("ButtonBack"));
+        ASSERT_TRUE(player.Click(c0.button));
+        EXPECT_EQ(app.Scenes().ActiveName(), "GameScene") << "loaded at the frame's end";
+        ASSERT_TRUE(player.WaitForScene(c0.scene, 1));
+        player.Frames(2);
+        EXPECT_EQ(app.GetTime().TimeScale(), c0.timeScale);
     }
 }
 
