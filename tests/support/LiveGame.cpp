@@ -1,5 +1,12 @@
 #include "support/LiveGame.h"
 
+// The engine's headers come before X11's, whose macros (DestroyAll, None, ...) would clash.
+#include "engine/core/Scene.h"
+#include "engine/render/PixelImage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "support/TestApp.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,8 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
-
-#include "engine/render/PixelImage.h"
 
 namespace testing_support {
 
@@ -121,6 +126,41 @@ bool WindowPixels::WritePng(const std::filesystem::path& file) const {
         }
     }
     return engine::WritePng(file, image);
+}
+
+// ---- SceneLayout ---------------------------------------------------------------------------
+
+struct SceneLayout::Impl {
+    TestApp test{nullptr};
+    int width = 0, height = 0;
+};
+
+SceneLayout::SceneLayout(const std::string& scene, int windowWidth, int windowHeight)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->width = windowWidth;
+    impl_->height = windowHeight;
+    impl_->test.app.Scenes().OpenFirst(scene);
+}
+
+SceneLayout::~SceneLayout() = default;
+
+std::optional<SceneLayout::Box> SceneLayout::At(std::string_view path) const {
+    const engine::SceneObject* object = impl_->test.app.Scenes().Active().FindPath(path);
+    if (!object)
+        return std::nullopt;
+    const auto rect = engine::ScreenRect(*object, impl_->width, impl_->height);
+    if (!rect)
+        return std::nullopt;
+    return Box{static_cast<int>(rect->x), static_cast<int>(rect->y), static_cast<int>(rect->w),
+               static_cast<int>(rect->h)};
+}
+
+std::optional<engine::Color32> SceneLayout::ImageColour(std::string_view path) const {
+    const engine::SceneObject* object = impl_->test.app.Scenes().Active().FindPath(path);
+    const auto* image = object ? object->GetComponent<engine::Image>() : nullptr;
+    if (!image)
+        return std::nullopt;
+    return engine::ToColor32(image->color);
 }
 
 // ---- LiveGame -------------------------------------------------------------------------------

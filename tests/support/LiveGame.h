@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace testing_support {
 
@@ -46,6 +51,27 @@ struct WindowPixels {
     // Fraction of the pixels in the rectangle for which `match` holds.
     double Share(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& match) const;
     bool WritePng(const std::filesystem::path& file) const;
+};
+
+// Where the UI objects of a scene file lie in a window of a given size, read from the scene
+// itself, so that clicks follow the layout when it changes.
+class SceneLayout {
+public:
+    SceneLayout(const std::string& scene, int windowWidth, int windowHeight);
+    ~SceneLayout();
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+        int CentreX() const { return x + w / 2; }
+        int CentreY() const { return y + h / 2; }
+    };
+    // The window rectangle of the object at `path` ("Canvas/SaveButton"); none when missing.
+    std::optional<Box> At(std::string_view path) const;
+    // The colour of the image on the object at `path`, as 8-bit values.
+    std::optional<engine::Color32> ImageColour(std::string_view path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // The real cinecube binary in a window on a display, driven from outside like a player: the
