@@ -177,6 +177,13 @@ TEST_F(MainSceneTest, TheMenuAppliesTheStoredLanguageSoundAndFrameRateAndAsksFor
     ASSERT_TRUE(run.Until([] { return !ads::AdsSdk::Current().VisibleBanners().empty(); }, 120));
 }
 
+TEST_F(MainSceneTest, SoundSwitchedOnResumesAListenerThatWasPaused) {
+    store.SetInt("Sound", 1);
+    AudioListener::Current().SetPaused(true);
+    Open();
+    EXPECT_FALSE(AudioListener::Current().Paused());
+}
+
 TEST_F(MainSceneTest, AStoredLanguageWithoutALocaleIsLoggedAndTheMenuStillWorks) {
     store.SetInt("Localization", 5);
     Open();
