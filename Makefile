@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize deps build bench format format-check clean
+.PHONY: play test test-sanitize deps build bench format format-check clean server
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +26,10 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) -DCINECUBE_SANITIZE=ON -DCINECUBE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/run-tests.sh $(ASAN_BUILD)
+
+# A throwaway PostgreSQL cluster under the build folder and cinecube-server on 127.0.0.1:8080.
+server: build
+	bash scripts/server-local.sh $(BUILD) 8080
 
 bench: build
 	./$(BUILD)/bench/cinecube_bench
