@@ -22,9 +22,8 @@ std::string Num(double v) {
 #define UTC_TEXT(column) \
     "to_char(" column " AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')"
 // An entry's columns: id, name, score, updated time, earliness.
-#define ENTRY_COLUMNS                   \
-    "p.id, p.name, s.score, " UTC_TEXT( \
-        "s.updated_at") ", s.earliness FROM scores s JOIN players p ON p.pk = s.player "
+#define ENTRY_COLUMNS_ONLY "p.id, p.name, s.score, " UTC_TEXT("s.updated_at") ", s.earliness"
+#define ENTRY_COLUMNS ENTRY_COLUMNS_ONLY " FROM scores s JOIN players p ON p.pk = s.player "
 
 Entry ReadEntry(const Rows& rows, int row, long long rank) {
     return Entry{rows.Text(row, 0), rows.Text(row, 1), rank, rows.Double(row, 2),
@@ -120,8 +119,9 @@ std::vector<Entry> Store::Page(int board, int period, long long offset, int limi
 std::optional<Entry> Store::EntryOf(int board, int period, const Player& player) {
     Rows rows = c_.Exec(
         "entry_of",
-        "SELECT " ENTRY_COLUMNS
+        "SELECT " ENTRY_COLUMNS_ONLY
         ", rank_of($1, $2, s.score, s.earliness) "
+        "FROM scores s JOIN players p ON p.pk = s.player "
         "WHERE s.board = $1 AND s.period = $2 AND s.player = $3",
         {Num(static_cast<long long>(board)), Num(static_cast<long long>(period)), Num(player.pk)});
     if (rows.Count() == 0)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,16 +14,22 @@ class Clock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     TimePoint Now() const {
-        return std::chrono::system_clock::now() + std::chrono::microseconds(offsetUs_.load());
+        std::lock_guard lock(mutex_);
+        if (!setAt_)
+            return std::chrono::system_clock::now();
+        return set_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                          std::chrono::steady_clock::now() - *setAt_);
     }
     void Set(TimePoint t) {
-        offsetUs_ = std::chrono::duration_cast<std::chrono::microseconds>(
-                        t - std::chrono::system_clock::now())
-                        .count();
+        std::lock_guard lock(mutex_);
+        set_ = t;
+        setAt_ = std::chrono::steady_clock::now();
     }
 
 private:
-    std::atomic<long long> offsetUs_{0};
+    mutable std::mutex mutex_;
+    TimePoint set_;
+    std::optional<std::chrono::steady_clock::time_point> setAt_;
 };
 
 // Days since 1970-01-01 of a UTC moment: a daily board's period.

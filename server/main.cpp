@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::string database;
     std::string boards = kDefaultBoards;
     std::string portFile;
-    int threads = 32;
+    int threads = 64;
     bool testClock = false;
     cli.add_option("--listen", host, "address to listen on")->capture_default_str();
     cli.add_option("--port", port, "port to listen on; 0 picks a free one")->capture_default_str();
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
                    "libpq connection string, e.g. \"host=/run/postgresql dbname=cinecube\"")
         ->required();
     cli.add_option("--boards", boards, "the leaderboards, a JSON list of {\"id\", \"resetDaily\"}");
-    cli.add_option("--threads", threads, "request threads (and database connections)")
+    cli.add_option("--threads", threads,
+                   "request threads (and database connections); each open connection holds one")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     cli.add_option("--port-file", portFile, "write the port listened on to this file");

@@ -46,12 +46,16 @@ public:
         });
     }
 
+    // Ends the session here at once and on the server when the worker gets to it.
+    void SignOut();
+
     static constexpr double kDefaultTimeoutSeconds = 5;
 
 private:
     void Work();
 
     MainThreadQueue& queue_;
+    std::filesystem::path sessionFile_;
     RemoteClient client_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -189,7 +189,6 @@ RemoteClient::Player RemoteClient::SignInAnonymously() {
 }
 
 void RemoteClient::SignOut() {
-    StoredPlayer();  // loads the token, so that the server can end the session too
     if (token_.empty())
         return;
     try {
@@ -197,7 +196,7 @@ void RemoteClient::SignOut() {
     } catch (const ServiceError&) {
         // Forgotten here either way: a token that nobody holds any longer signs nobody in.
     }
-    StoreToken("");
+    token_.clear();
 }
 
 RemoteClient::Player RemoteClient::SetPlayerName(const std::string& name) {

@@ -186,12 +186,8 @@ void AuthenticationService::SignOut() {
     services_.player_.reset();
     if (services_.backend_)
         services_.backend_->SignOut();
-    if (services_.remote_) {
-        services_.remote_->Dispatch([](RemoteClient& c) -> std::function<void()> {
-            c.SignOut();
-            return {};
-        });
-    }
+    if (services_.remote_)
+        services_.remote_->SignOut();
 }
 
 Task<std::string> AuthenticationService::Renamed(Services& s, Task<ServicesStore::Player> rename) {

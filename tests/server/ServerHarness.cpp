@@ -1,0 +1,225 @@
+#include "ServerHarness.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+const std::filesystem::path kPgBin = "/usr/lib/postgresql/15/bin";
+
+bool IsRoot() {
+    return geteuid() == 0;
+}
+
+std::filesystem::path MakeTempDir(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("Cannot make a temporary folder");
+    return pattern;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw std::runtime_error("Cannot start " + argv[0]);
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& output) {
+    return Wait(Spawn(argv, output));
+}
+
+std::string PgCluster::Missing() {
+    for (const char* tool : {"initdb", "pg_ctl", "psql"}) {
+        if (access((kPgBin / tool).c_str(), X_OK) != 0) {
+            return "PostgreSQL 15 is not installed (no " + (kPgBin / tool).string() +
+                   "): scripts/install-deps.sh installs postgresql-15";
+        }
+    }
+    if (IsRoot() && access("/usr/sbin/runuser", X_OK) != 0)
+        return "running as root needs runuser to start PostgreSQL as its own user";
+    return "";
+}
+
+std::vector<std::string> PgCluster::AsOwner(std::vector<std::string> argv) const {
+    if (IsRoot())
+        argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "postgres", "--"});
+    return argv;
+}
+
+PgCluster::PgCluster() : dir_(MakeTempDir("cinecube-pg-")) {
+    if (IsRoot())
+        RunProgram({"/bin/chown", "postgres", dir_.string()});
+    const auto log = dir_ / "setup.log";
+    const std::string data = (dir_ / "data").string();
+    if (RunProgram(AsOwner({(kPgBin / "initdb").string(), "-D", data, "-A", "trust", "-U",
+                            "postgres", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync"}),
+                   log) != 0) {
+        throw std::runtime_error("initdb failed: " + ReadAll(log));
+    }
+    const std::string options = "-k " + dir_.string() +
+                                " -c listen_addresses='' -c fsync=off -c synchronous_commit=off"
+                                " -c full_page_writes=off -c max_connections=300";
+    if (RunProgram(AsOwner({(kPgBin / "pg_ctl").string(), "-D", data, "-l",
+                            (dir_ / "postgres.log").string(), "-o", options, "-w", "start"}),
+                   log) != 0) {
+        throw std::runtime_error("pg_ctl start failed: " + ReadAll(log) +
+                                 ReadAll(dir_ / "postgres.log"));
+    }
+}
+
+PgCluster::~PgCluster() {
+    RunProgram(AsOwner({(kPgBin / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-m",
+                        "immediate", "-w", "stop"}),
+               dir_ / "setup.log");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+std::string PgCluster::ConnInfo(const std::string& db) const {
+    return "host=" + dir_.string() + " user=postgres dbname=" + db;
+}
+
+std::string PgCluster::NewDatabase() {
+    const std::string name = "test_" + std::to_string(++databases_);
+    Sql("postgres", "CREATE DATABASE " + name);
+    return name;
+}
+
+void PgCluster::Sql(const std::string& db, const std::string& sql) const {
+    const auto out = dir_ / ("psql-" + std::to_string(getpid()) + ".log");
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    if (RunProgram({(kPgBin / "psql").string(), "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d",
+                    ConnInfo(db), "-c", sql},
+                   out) != 0) {
+        throw std::runtime_error("SQL failed: " + sql + "\n" + ReadAll(out));
+    }
+}
+
+std::string PgCluster::Value(const std::string& db, const std::string& sql) const {
+    const auto out = dir_ / ("value-" + std::to_string(getpid()) + ".txt");
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    if (RunProgram({(kPgBin / "psql").string(), "-X", "-q", "-tA", "-v", "ON_ERROR_STOP=1", "-d",
+                    ConnInfo(db), "-c", sql},
+                   out) != 0) {
+        throw std::runtime_error("SQL failed: " + sql + "\n" + ReadAll(out));
+    }
+    std::string text = ReadAll(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+PgCluster& SharedCluster() {
+    static PgCluster cluster;
+    return cluster;
+}
+
+ServerProcess::ServerProcess(std::string conninfo, std::vector<std::string> extraArgs)
+    : conninfo_(std::move(conninfo)),
+      extraArgs_(std::move(extraArgs)),
+      dir_(MakeTempDir("cinecube-server-")) {
+    Start();
+}
+
+ServerProcess::~ServerProcess() {
+    Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void ServerProcess::Start() {
+    const auto portFile = dir_ / "port";
+    std::error_code ec;
+    std::filesystem::remove(portFile, ec);
+    // The same port again after a restart, so that clients find the server where it was.
+    std::vector<std::string> argv = {
+        CINECUBE_SERVER_BINARY, "--database",      conninfo_,   "--port", std::to_string(port_),
+        "--port-file",          portFile.string(), "--threads", "48"};
+    argv.insert(argv.end(), extraArgs_.begin(), extraArgs_.end());
+    pid_ = Spawn(argv, dir_ / "server.log");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(portFile)) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("cinecube-server did not start: " + LogText());
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("cinecube-server did not start in time: " + LogText());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    port_ = std::stoi(ReadAll(portFile));
+    url_ = "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void ServerProcess::Stop() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    Wait(pid_);
+    pid_ = -1;
+}
+
+std::string ServerProcess::LogText() const {
+    return ReadAll(dir_ / "server.log");
+}
+
+void ServerProcess::SetClock(const std::string& utc) {
+    httplib::Client client(url_);
+    auto res = client.Put("/test/clock", "{\"now\": \"" + utc + "\"}", "application/json");
+    if (!res || res->status != 200)
+        throw std::runtime_error("Cannot set the server's clock to " + utc);
+}
+
+ServerFixture::ServerFixture()
+    : database(SharedCluster().NewDatabase()),
+      server(SharedCluster().ConnInfo(database), {"--test-clock"}) {}
+
+}  // namespace testing_support
