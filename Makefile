@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize deps build bench format format-check clean server
+.PHONY: play test test-sanitize deps build bench format format-check clean server bench-server
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +33,10 @@ server: build
 
 bench: build
 	./$(BUILD)/bench/cinecube_bench
+
+# Load on cinecube-server: submissions per second, latency, ranks and pages at 10 M entries.
+bench-server: build
+	./$(BUILD)/bench/cinecube_server_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

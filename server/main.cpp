@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
     server.set_payload_max_length(16 * 1024);
     server.set_keep_alive_max_count(100000);
     server.set_read_timeout(10, 0);

@@ -76,6 +76,7 @@ RemoteClient::RemoteClient(std::string url, std::filesystem::path sessionFile,
     http_->set_read_timeout(seconds, micros);
     http_->set_write_timeout(seconds, micros);
     http_->set_keep_alive(true);
+    http_->set_tcp_nodelay(true);
 }
 
 RemoteClient::~RemoteClient() = default;

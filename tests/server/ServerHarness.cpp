@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -91,7 +92,7 @@ std::vector<std::string> PgCluster::AsOwner(std::vector<std::string> argv) const
     return argv;
 }
 
-PgCluster::PgCluster() : dir_(MakeTempDir("cinecube-pg-")) {
+PgCluster::PgCluster(Durability durability) : dir_(MakeTempDir("cinecube-pg-")) {
     if (IsRoot())
         RunProgram({"/bin/chown", "postgres", dir_.string()});
     const auto log = dir_ / "setup.log";
@@ -101,9 +102,11 @@ PgCluster::PgCluster() : dir_(MakeTempDir("cinecube-pg-")) {
                    log) != 0) {
         throw std::runtime_error("initdb failed: " + ReadAll(log));
     }
-    const std::string options = "-k " + dir_.string() +
-                                " -c listen_addresses='' -c fsync=off -c synchronous_commit=off"
-                                " -c full_page_writes=off -c max_connections=300";
+    std::string options = "-k " + dir_.string() + " -c listen_addresses='' -c max_connections=300";
+    if (durability == Durability::None)
+        options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+    if (durability == Durability::Deferred)
+        options += " -c synchronous_commit=off";
     if (RunProgram(AsOwner({(kPgBin / "pg_ctl").string(), "-D", data, "-l",
                             (dir_ / "postgres.log").string(), "-o", options, "-w", "start"}),
                    log) != 0) {
@@ -180,8 +183,10 @@ void ServerProcess::Start() {
     std::filesystem::remove(portFile, ec);
     // The same port again after a restart, so that clients find the server where it was.
     std::vector<std::string> argv = {
-        CINECUBE_SERVER_BINARY, "--database",      conninfo_,   "--port", std::to_string(port_),
-        "--port-file",          portFile.string(), "--threads", "48"};
+        CINECUBE_SERVER_BINARY, "--database",  conninfo_,        "--port",
+        std::to_string(port_),  "--port-file", portFile.string()};
+    if (std::find(extraArgs_.begin(), extraArgs_.end(), "--threads") == extraArgs_.end())
+        argv.insert(argv.end(), {"--threads", "48"});
     argv.insert(argv.end(), extraArgs_.begin(), extraArgs_.end());
     pid_ = Spawn(argv, dir_ / "server.log");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

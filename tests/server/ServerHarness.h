@@ -15,12 +15,16 @@ int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path
 
 // A PostgreSQL cluster of its own on a Unix socket in a temporary folder, stopped and removed
 // again with the object. As root it runs as the postgres user, since initdb refuses root.
-// Durability is off (a test cluster never outlives its test).
 class PgCluster {
 public:
+    enum class Durability {
+        None,       // nothing flushed to disk: a test cluster never outlives its test
+        Deferred,   // flushed, a commit answered before its flush (synchronous_commit off)
+        Immediate,  // a commit answered once it is on disk
+    };
     // Empty when PostgreSQL's binaries are there; otherwise why not.
     static std::string Missing();
-    PgCluster();
+    explicit PgCluster(Durability durability = Durability::None);
     ~PgCluster();
     PgCluster(const PgCluster&) = delete;
     PgCluster& operator=(const PgCluster&) = delete;
