@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize deps build bench format format-check clean server bench-server
+.PHONY: play test test-sanitize deps build bench format format-check clean server bench-server contact-sheets
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +37,10 @@ bench: build
 # Load on cinecube-server: submissions per second, latency, ranks and pages at 10 M entries.
 bench-server: build
 	./$(BUILD)/bench/cinecube_server_bench
+
+# Contact sheets of the sample catalogue under docs/catalogue, for review.
+contact-sheets: build
+	cmake --build $(BUILD) --target catalogue_contact_sheets
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

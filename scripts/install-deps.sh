@@ -12,6 +12,8 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev
   # the services server: HTTP, PostgreSQL's client library and PostgreSQL itself
   libcpp-httplib-dev libpq-dev postgresql-15
+  # drawing the sample catalogue: shapes and gradients, title lettering
+  libcairo2-dev libpango1.0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # a font with Latin and Cyrillic, copied into the packaged assets

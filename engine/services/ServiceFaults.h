@@ -9,15 +9,15 @@
 namespace engine {
 
 // Test hooks: make the next call of a given name fail, never answer, or answer without its
-// list. Call names: "Initialize", "SignInAnonymously", "UpdatePlayerName", "AddPlayerScore",
-// "GetScores", "GetPlayerRange", "CallEndpoint". Each hook is used up by one call; hooks set
-// twice serve the next two calls in order.
+// list, or answer a given raw reply. Call names: "Initialize", "SignInAnonymously",
+// "UpdatePlayerName", "AddPlayerScore", "GetScores", "GetPlayerRange", "CallEndpoint". Each hook is
+// used up by one call; hooks set twice serve the next two calls in order.
 class ServiceFaults {
 public:
-    enum class Kind { Fail, NeverAnswer, WithoutList };
+    enum class Kind { Fail, NeverAnswer, WithoutList, Answer };
     struct Fault {
         Kind kind;
-        std::string message;
+        std::string message;  // Fail: the error; Answer: the reply's raw text
     };
 
     void FailNext(const std::string& call, std::string message) {
@@ -30,6 +30,11 @@ public:
     // as a remote service may answer.
     void WithoutListNext(const std::string& call) {
         pending_[call].push_back({Kind::WithoutList, {}});
+    }
+    // The next cloud-function call ("CallEndpoint") answers `reply`, raw text as a server would
+    // send it, instead of the function's own answer; text that is not JSON fails the call.
+    void AnswerNext(const std::string& call, std::string reply) {
+        pending_[call].push_back({Kind::Answer, std::move(reply)});
     }
     void Clear() { pending_.clear(); }
 

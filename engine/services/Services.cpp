@@ -78,7 +78,8 @@ Task<> Services::Initialize(const InitializationOptions& options) {
             environment_ = options.environmentName;
             const auto fault = faults_.Take("Initialize");
             const std::optional<std::string> failure = RefusalOf(fault);
-            if (remote_ && !failure && !fault) {
+            const bool silent = fault && fault->kind == ServiceFaults::Kind::NeverAnswer;
+            if (remote_ && !failure && !silent) {
                 // The server is asked whether it answers and who the stored session is.
                 remote_->Dispatch([this](RemoteClient& client) -> std::function<void()> {
                     try {
@@ -89,7 +90,7 @@ Task<> Services::Initialize(const InitializationOptions& options) {
                         return [this, error] { Settle(error, std::nullopt); };
                     }
                 });
-            } else if (!fault || fault->kind != ServiceFaults::Kind::NeverAnswer) {
+            } else if (!silent) {
                 app_.Queue().PostDelayed(LatencySeconds(),
                                          [this, failure] { FinishInitialize(failure); });
             }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -170,6 +171,16 @@ Task<T> Services::Request(const std::string& call, std::function<T(bool withoutL
     if (fault && fault->kind == ServiceFaults::Kind::NeverAnswer)
         return task;
     const bool withoutList = fault && fault->kind == ServiceFaults::Kind::WithoutList;
+    if constexpr (std::is_same_v<T, nlohmann::json>) {
+        if (fault && fault->kind == ServiceFaults::Kind::Answer) {
+            work = [reply = fault->message](bool) {
+                nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
+                if (j.is_discarded())
+                    throw ServiceError("The cloud function's reply is not JSON: " + reply);
+                return j;
+            };
+        }
+    }
     app_.Queue().PostDelayed(LatencySeconds(),
                              [done, work = std::move(work), refusal, withoutList]() mutable {
                                  if (refusal) {

@@ -1,13 +1,16 @@
 #include "engine/ui/InputField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/ComponentRegistry.h"
 #include "engine/text/Unicode.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextRaster.h"
 #include "engine/ui/UiInput.h"
 
 namespace engine {
@@ -53,6 +56,46 @@ void InputField::SetText(std::string_view utf8) {
 
 void InputField::SetCaretPosition(int index) {
     caret_ = std::clamp(index, 0, Length());
+}
+
+float InputField::CaretOffset(int index, float labelWidth, float scale) {
+    TextLabel* label = TextComponent();
+    if (!label)
+        return 0;
+    const TextStyle style{label->bold, label->color, label->fontSize};
+    const float all = MeasureTextWidth(GetText(), style, scale);
+    float x = 0;
+    if (label->alignment.h == HAlign::Centre)
+        x += (labelWidth - all) / 2;
+    if (label->alignment.h == HAlign::Right)
+        x += labelWidth - all;
+    const std::u16string before =
+        text_.substr(0, static_cast<std::size_t>(std::clamp(index, 0, Length())));
+    return x + MeasureTextWidth(unicode::ToUtf8(before), style, scale);
+}
+
+void InputField::PlaceCaretAt(float x, int windowWidth, int windowHeight) {
+    TextLabel* label = TextComponent();
+    const Canvas* canvas = RootCanvasOf(Object());
+    if (!label || !canvas)
+        return;
+    const auto rect = ScreenRect(label->Object(), windowWidth, windowHeight);
+    if (!rect)
+        return;
+    const float scale = canvas->ScaleFactor(windowWidth, windowHeight);
+    const float target = x - rect->x;
+    int best = 0;
+    float bestDistance = std::abs(CaretOffset(0, rect->w, scale) - target);
+    for (int i = 1; i <= Length(); ++i) {
+        if (i < Length() && IsLowSurrogate(text_[static_cast<std::size_t>(i)]))
+            continue;  // inside a pair
+        const float distance = std::abs(CaretOffset(i, rect->w, scale) - target);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    caret_ = best;
 }
 
 Image* InputField::TargetImage() {

@@ -57,6 +57,13 @@ public:
 
     int CaretPosition() const { return caret_; }
     void SetCaretPosition(int index);
+    // Where the caret stands before unit `index`, in window pixels from the left of the text
+    // label's rect, for a label `labelWidth` pixels wide drawn at `scale` pixels per canvas
+    // unit (one line, as the label aligns it); 0 without a label.
+    float CaretOffset(int index, float labelWidth, float scale);
+    // Puts the caret at the character boundary nearest to window pixel column `x`, as a click
+    // on the field does; a surrogate pair is never split.
+    void PlaceCaretAt(float x, int windowWidth, int windowHeight);
 
     Image* TargetImage();
     void SetTargetImage(Image* image) { targetImage_.Set(image); }

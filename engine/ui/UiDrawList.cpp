@@ -53,15 +53,7 @@ void AddCaret(InputField& field, const UiNode& n, double now, UiDrawList& out) {
     TextLabel* label = field.TextComponent();
     if (!label)
         return;
-    const TextStyle style{label->bold, label->color, label->fontSize};
-    const std::string before = unicode::ToUtf8(field.Text16().substr(0, field.CaretPosition()));
-    const float all = MeasureTextWidth(field.GetText(), style, scale);
-    float x = labelRect.x;
-    if (label->alignment.h == HAlign::Centre)
-        x += (labelRect.w - all) / 2;
-    if (label->alignment.h == HAlign::Right)
-        x += labelRect.w - all;
-    x += MeasureTextWidth(before, style, scale);
+    const float x = labelRect.x + field.CaretOffset(field.CaretPosition(), labelRect.w, scale);
     const float h = label->fontSize * scale * 1.2f;
     float y = labelRect.y + (labelRect.h - h) / 2;
     if (label->alignment.v == VAlign::Top)

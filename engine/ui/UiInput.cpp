@@ -107,7 +107,12 @@ bool UiInput::PointerDown(float x, float y) {
         b->SetPressed(false);
     pressed_.Reset();
     if (r.field && r.field->IsInteractableInHierarchy()) {
+        // The press that gives the focus leaves the caret at the end; a press on the field
+        // that has it puts the caret where it lands.
+        const bool hadFocus = Focused() == r.field;
         SetFocus(r.field);
+        if (hadFocus)
+            r.field->PlaceCaretAt(x, width_, height_);
         return true;
     }
     SetFocus(nullptr);
@@ -321,14 +326,20 @@ bool CentreOf(std::string_view name, UiInput& input, float& x, float& y) {
     return true;
 }
 
+// Clicks the field unless it has the focus already, so that typing goes on at the caret.
 bool FocusField(std::string_view name, UiInput& input) {
     float x = 0, y = 0;
     if (!CentreOf(name, input, x, y))
         return false;
+    const auto focusedIsNamed = [&] {
+        InputField* f = input.Focused();
+        return f && f->Object().Name() == name;
+    };
+    if (focusedIsNamed() && ReceiverOf(input.HitTest(x, y)).field == input.Focused())
+        return true;
     input.PointerDown(x, y);
     input.PointerUp(x, y);
-    InputField* f = input.Focused();
-    return f && f->Object().Name() == name;
+    return focusedIsNamed();
 }
 
 }  // namespace

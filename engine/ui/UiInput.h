@@ -23,8 +23,9 @@ namespace engine::ui {
 // `hitTarget`, buttons and input fields (inside the scroll views they lie in), except below a
 // CanvasGroup with blocksInput off; the nearest button or field at or above the object taken
 // handles it, and a covered button gets nothing. A click is a press and a release on the same
-// button. A press on an interactable input field gives it the focus (caret at the end); a press
-// anywhere else takes it away. Text and editing keys go to the focused field.
+// button. A press on an interactable input field gives it the focus (caret at the end), a press
+// on the focused field puts the caret at the nearest character boundary, and a press anywhere
+// else takes the focus away. Text and editing keys go to the focused field.
 //
 // Made with the first canvas; it then hooks the UI into the render system: the window's
 // events come here and the overlay is drawn from BuildUiDrawList.
@@ -76,7 +77,8 @@ private:
 // button, or a blocked field, ignores them as it ignores the player.
 // Presses and releases the pointer on the object; answers whether a button's click ran.
 bool ClickObject(std::string_view name);
-// Clicks the field to focus it, then types `utf8`; answers whether the field had the focus.
+// Clicks the field to focus it (unless it has the focus), then types `utf8` at the caret;
+// answers whether the field had the focus.
 bool TypeText(std::string_view fieldObjectName, std::string_view utf8);
 bool PressKey(std::string_view fieldObjectName, EditKey key);
 

@@ -55,7 +55,7 @@ TEST_F(SampleCatalogueTest, FilmsFramesAndPostersAreThereInNumber) {
     std::map<std::string, int> framesPerFilm;
     for (const auto& frame : frames)
         ++framesPerFilm[FolderOf(frame)];
-    EXPECT_GE(framesPerFilm.size(), 48u);
+    EXPECT_GE(framesPerFilm.size(), 60u);
     EXPECT_GE(popular.size(), 40u);
     for (const auto& [folder, count] : framesPerFilm) {
         SCOPED_TRACE(folder);

@@ -16,8 +16,8 @@
 
 #include "Artwork.h"
 #include "FilmTable.h"
-#include "TitleFont.h"
-#include "engine/render/ImageDecoder.h"
+#include "Jpeg.h"
+#include "Lettering.h"
 
 namespace fs = std::filesystem;
 using catalogue::Film;
@@ -26,14 +26,15 @@ namespace {
 
 constexpr const char* kStamp = ".generated";
 constexpr int kPopularFilms = 48;  // films whose first frame is a popular one
-constexpr int kJpegQuality = 85;
+// Flat colours and clean edges keep well at this quality; higher mostly adds bytes.
+constexpr int kJpegQuality = 80;
 
 // One file of the catalogue: where it goes and how to make its bytes.
 struct Item {
     std::string catalogPath;  // "\" between parts, as listed
     const Film* film;
-    int frame;                           // 1-based frame number, or 0 for a poster
-    std::vector<catalogue::Mask> title;  // the poster's lettering
+    int frame;                 // 1-based frame number, or 0 for a poster
+    catalogue::Surface title;  // the poster's lettering
     std::vector<std::uint8_t> bytes;
 };
 
@@ -117,9 +118,10 @@ bool WriteIfChanged(const fs::path& file, const std::string& bytes) {
 }
 
 void Paint(Item& item) {
-    const engine::Texture picture = item.frame > 0 ? catalogue::PaintFrame(*item.film, item.frame)
-                                                   : catalogue::PaintPoster(*item.film, item.title);
-    item.bytes = engine::EncodeJpeg(picture, kJpegQuality);
+    const catalogue::Surface picture = item.frame > 0
+                                           ? catalogue::PaintFrame(*item.film, item.frame)
+                                           : catalogue::PaintPoster(*item.film, item.title.get());
+    item.bytes = catalogue::EncodeJpeg(picture.get(), kJpegQuality);
 }
 
 // Paints every image on all cores; each image depends only on its own item.
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
                      "catalogue: none of the given fonts exists (install fonts-dejavu-core)\n");
         return 1;
     }
-    catalogue::TitleFont font(fontFile);
+    const catalogue::Lettering font(fontFile);
     if (!font.Ok()) {
         std::fprintf(stderr, "catalogue: the font %s cannot be opened\n", fontFile.c_str());
         return 1;
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
             Item poster{PosterPath(film, code, title),
                         &film,
                         0,
-                        font.Layout(title, catalogue::kPosterWidth - 60, 3),
+                        font.Title(title, catalogue::kPosterWidth - 70, 200, 3, 0xfff6e2),
                         {}};
             lines.push_back(poster.catalogPath);
             items.push_back(std::move(poster));

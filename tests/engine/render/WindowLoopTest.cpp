@@ -15,6 +15,7 @@
 #include "engine/ui/UiInput.h"
 #include "support/Display.h"
 #include "support/TestApp.h"
+#include "support/TestScenes.h"
 
 using namespace engine;
 
@@ -107,7 +108,8 @@ TEST_F(WindowLoopTest, PacesFramesToTheTargetRateAndPassesTheRealTime) {
 }
 
 TEST_F(WindowLoopTest, AClickInTheWindowReachesTheUiButton) {
-    ASSERT_TRUE(t.app.Scenes().OpenFirst("FirstScene"));
+    testing_support::UseTestScenes(t.app);
+    ASSERT_TRUE(t.app.Scenes().OpenFirst("EngineDemo"));
     auto& render = t.app.Get<RenderSystem>();
     render.SetOverlayBuilder(BuildUiDrawList);
     render.SetEventHandler([this](const SDL_Event& e) { t.app.Get<ui::UiInput>().HandleEvent(e); });

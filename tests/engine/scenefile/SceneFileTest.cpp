@@ -130,6 +130,15 @@ TEST_F(SceneFileTest, LoadingByNameReplacesTheSceneAfterTheCurrentFrame) {
     HeadlessRunner(t.app).Frames(1);
     EXPECT_EQ(t.app.Scenes().ActiveName(), "Menu");
     EXPECT_TRUE(t.app.Log().ContainsPrefix("Scene file is not valid JSON"));
+
+    // A scene that does not exist is an error in the log, and the game plays on.
+    t.app.Scenes().Load("NoSuchScene");
+    HeadlessRunner(t.app).Frames(2);
+    EXPECT_EQ(t.app.Scenes().ActiveName(), "Menu");
+    EXPECT_TRUE(t.app.Log().ContainsPrefix("Scene file not found: "));
+    EXPECT_TRUE(
+        t.app.Log().Contains("Scene NoSuchScene cannot be loaded; the current scene stays"));
+    EXPECT_EQ(FindObject("A")->GetComponent<Probe>()->created, 1);
 }
 
 }  // namespace

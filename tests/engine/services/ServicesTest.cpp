@@ -255,6 +255,21 @@ TEST(ServicesCloudFunctions, UnknownEndpointsAndUnreadableRepliesFail) {
     }
 }
 
+TEST(ServicesCloudFunctions, ATestCanGiveTheNextReplyAsRawText) {
+    RestartableApp t;
+    t.SignedIn();
+    auto& cloud = t.Services().CloudFunctions();
+    t.Services().Faults().AnswerNext("CallEndpoint", R"({"success": false, "message": "busy"})");
+    t.Services().Faults().AnswerNext("CallEndpoint", "Bad gateway");
+    EXPECT_EQ(t.Await(cloud.CallEndpoint("CountUser")),
+              nlohmann::json::parse(R"({"success": false, "message": "busy"})"));
+    Task<nlohmann::json> notJson = cloud.CallEndpoint("CountUser");
+    ASSERT_TRUE(t.Finish(notJson));
+    EXPECT_EQ(FailureOf(notJson), "The cloud function's reply is not JSON: Bad gateway");
+    EXPECT_EQ(t.Await(cloud.CallEndpointAs<CountReply>("CountUser")).count, "1")
+        << "used up, and the function's own count untouched";
+}
+
 TEST(ServicesCloudFunctions, RequestsNeedASignedInPlayer) {
     RestartableApp t;
     t.Await(t.Services().Initialize({"production"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ui/TextRaster.h"
 
 using namespace engine;
 
@@ -171,6 +172,41 @@ TEST_F(InputFieldTest, TheLabelShowsTheTextAsTypedAndThePlaceholderOnlyWhenEmpty
     EXPECT_FALSE(placeholder.ActiveSelf());
     field.SetText("");
     EXPECT_TRUE(placeholder.ActiveSelf());
+}
+
+TEST_F(InputFieldTest, APressOnTheFocusedFieldPutsTheCaretAtTheNearestBoundary) {
+    auto& input = t.app.Get<ui::UiInput>();
+    TextLabel* label = field.TextComponent();
+    const auto rect = ScreenRect(label->Object(), 540, 960);
+    ASSERT_TRUE(rect);
+    const float y = rect->y + rect->h / 2;
+    const float scale = 0.5f;  // 540 x 960 pixels for 1080 x 1920 units
+    const TextStyle style{label->bold, label->color, label->fontSize};
+    const auto width = [&](const char* text) { return MeasureTextWidth(text, style, scale); };
+    ASSERT_GT(width("abc"), 0) << "needs the UI font";
+    const auto press = [&](float x) {
+        input.PointerDown(x, y);
+        input.PointerUp(x, y);
+        return field.CaretPosition();
+    };
+
+    field.SetText("abcdef");  // centred in its label
+    const float left = rect->x + (rect->w - width("abcdef")) / 2;
+    EXPECT_EQ(press(left + width("a")), 6) << "the press that focuses leaves the caret at the end";
+    EXPECT_EQ(press(left + width("abc") + 1), 3);
+    EXPECT_EQ(press(left + width("ab") - 1), 2);
+    EXPECT_EQ(press(rect->x + 2), 0) << "left of the text";
+    EXPECT_EQ(press(rect->x + rect->w - 2), 6) << "right of the text";
+    press(left + width("abc"));
+    ASSERT_TRUE(ui::TypeText("NameField", "X"));  // the helper keeps the caret of a focused field
+    EXPECT_EQ(field.GetText(), "abcXdef");
+    ASSERT_TRUE(ui::PressKey("NameField", EditKey::Backspace));
+    EXPECT_EQ(field.GetText(), "abcdef");
+
+    label->alignment = {HAlign::Left, VAlign::Middle};
+    field.SetText("a\U0001F600b");  // a pair of units in the middle
+    const int caret = press(rect->x + width("a") + width("\U0001F600") / 2 + 1);
+    EXPECT_TRUE(caret == 1 || caret == 3) << caret;
 }
 
 }  // namespace

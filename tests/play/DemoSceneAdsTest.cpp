@@ -1,31 +1,42 @@
-// The advert button of the first scene, played headless through its scene file.
+// The advert button and the banner in a scene that asks for the banner, played through the
+// test scene "EngineDemo".
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "AppRun.h"
-
+#include "Ads.h"
 #include "UtilsValues.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/AdsTestOptions.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PixelImage.h"
+#include "engine/render/WindowLoop.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiQuery.h"
 #include "support/Display.h"
 #include "support/TestApp.h"
+#include "support/TestScenes.h"
 
 using namespace engine;
 
 namespace {
 
-TEST(FirstSceneAdsTest, TheAdvertButtonIsOfferedPressedAndOfferedAgain) {
+// Opens the demo scene and asks for the banner, as the game's menus do when they open.
+bool OpenDemo(Application& app) {
+    testing_support::UseTestScenes(app);
+    if (!app.Scenes().OpenFirst("EngineDemo"))
+        return false;
+    Ads::Show();
+    return true;
+}
+
+TEST(DemoSceneAdsTest, TheAdvertButtonIsOfferedPressedAndOfferedAgain) {
     testing_support::TestApp t{&testing_support::QuickAds};
     HeadlessRunner run{t.app, 1.0 / 60};
     t.app.Clock().SetDate("2026-12-27");
-    ASSERT_TRUE(t.app.Scenes().OpenFirst("FirstScene"));
+    ASSERT_TRUE(OpenDemo(t.app));
     auto& sdk = t.app.Get<ads::AdsSdk>();
     auto& texts = t.app.Get<Localization>();
     SceneObject* image = ActiveScene().FindPath("Canvas/ImageRemoved");
@@ -37,7 +48,7 @@ TEST(FirstSceneAdsTest, TheAdvertButtonIsOfferedPressedAndOfferedAgain) {
     EXPECT_TRUE(t.app.Log().Texts(LogLevel::Error).empty());
     EXPECT_FALSE(image->ActiveSelf());
     EXPECT_EQ(FirstTextLabel(FindObject("AdButton"))->text, texts.Get("UI_Text", "remove.waiting"));
-    ASSERT_EQ(sdk.VisibleBanners().size(), 1u) << "the scene asks for the banner";
+    ASSERT_EQ(sdk.VisibleBanners().size(), 1u) << "the banner asked for shows";
 
     ASSERT_TRUE(ui::ClickObject("AdButton"));
     run.Frames(2);
@@ -51,16 +62,23 @@ TEST(FirstSceneAdsTest, TheAdvertButtonIsOfferedPressedAndOfferedAgain) {
               texts.Get("UI_Text", "support.the.game"));
 }
 
-TEST(FirstSceneAdsTest, TheBannerIsDrawnOverTheSceneAtTheBottomCentre) {
+TEST(DemoSceneAdsTest, TheBannerIsDrawnOverTheSceneAtTheBottomCentre) {
     REQUIRE_DISPLAY();
     constexpr int kW = 270, kH = 480;
-    testing_support::TempDir dir;
-    const auto png = dir.Path() / "out.png";
-    const auto r = play_support::RunCinecube(
-        "--screenshot \"" + png.string() + "\" --frames 10 --window " + std::to_string(kW) + "x" +
-        std::to_string(kH) + " --setting ads-init-delay=0 --setting ads-load-delay=0" +
-        " --data-dir \"" + dir.Path().string() + "\"");
-    ASSERT_EQ(r.code, 0) << r.output;
+    testing_support::TestApp t{[](AppOptions o) {
+        o.settings["ads-init-delay"] = "0";
+        o.settings["ads-load-delay"] = "0";
+        return o;
+    }};
+    ASSERT_TRUE(OpenDemo(t.app));
+    const auto png = t.dir.Path() / "out.png";
+    WindowLoopOptions loop;
+    loop.window.width = kW;
+    loop.window.height = kH;
+    loop.frames = 10;
+    loop.screenshot = png;
+    std::string error;
+    ASSERT_EQ(RunWindowLoop(t.app, loop, error), 0) << error;
     const PixelImage image = ReadPng(png);
     ASSERT_EQ(image.width, kW);
 
