@@ -135,21 +135,24 @@ struct BigBoard {
           db(cluster.NewDatabase()),
           server(cluster.ConnInfo(db), {"--threads", "8"}),
           me(server.Url()) {
-        cluster.Sql(db, R"sql(
-INSERT INTO players (id, tag, name)
-    SELECT 'seed' || g, lpad((g % 10000)::text, 4, '0'),
-           'Seed' || g || '#' || lpad((g % 10000)::text, 4, '0')
-    FROM generate_series(1, 10000000) g;
-INSERT INTO scores (board, period, player, score, earliness, updated_at)
-    SELECT b.id, 0, p.pk, floor(300 * random() ^ 2), 4611686018427387904 - p.pk, now()
-    FROM players p, boards b WHERE b.name = 'leaderboard_all_time' AND p.id LIKE 'seed%';
-SELECT setval('score_order', 20000000);
-INSERT INTO rank_buckets SELECT board, period, floor(score), count(*) FROM scores
-    GROUP BY board, period, floor(score);
-INSERT INTO rank_blocks SELECT board, period, score, earliness >> 14, count(*) FROM scores
-    GROUP BY board, period, score, earliness >> 14;
-VACUUM ANALYZE;
-)sql");
+        for (const char* step : {
+                 "INSERT INTO players (id, tag, name) "
+                 "SELECT 'seed' || g, lpad((g % 10000)::text, 4, '0'), "
+                 "'Seed' || g || '#' || lpad((g % 10000)::text, 4, '0') "
+                 "FROM generate_series(1, 10000000) g",
+                 "INSERT INTO scores (board, period, player, score, earliness, updated_at) "
+                 "SELECT b.id, 0, p.pk, floor(300 * random() ^ 2), 4611686018427387904 - p.pk, "
+                 "now() FROM players p, boards b "
+                 "WHERE b.name = 'leaderboard_all_time' AND p.id LIKE 'seed%'",
+                 "SELECT setval('score_order', 20000000)",
+                 "INSERT INTO rank_buckets SELECT board, period, floor(score), count(*) "
+                 "FROM scores GROUP BY board, period, floor(score)",
+                 "INSERT INTO rank_blocks SELECT board, period, score, earliness >> 14, count(*) "
+                 "FROM scores GROUP BY board, period, score, earliness >> 14",
+                 "VACUUM ANALYZE",
+             }) {
+            cluster.Sql(db, step);
+        }
         // The benchmark's player sits among many ties, half way down the board.
         me.http.Post(kScores, me.headers, R"({"score": 40})", "application/json");
     }

@@ -232,23 +232,4 @@ int MigrateSchema(Connection& c) {
     }
 }
 
-void RecountRanks(Connection& c, int board, int period) {
-    const std::vector<std::string> key = {std::to_string(board), std::to_string(period)};
-    InTransaction(c, [&] {
-        c.Exec("recount_drop_buckets", "DELETE FROM rank_buckets WHERE board = $1 AND period = $2",
-               key);
-        c.Exec("recount_drop_blocks", "DELETE FROM rank_blocks WHERE board = $1 AND period = $2",
-               key);
-        c.Exec("recount_buckets",
-               "INSERT INTO rank_buckets SELECT board, period, floor(score), count(*) FROM scores "
-               "WHERE board = $1 AND period = $2 GROUP BY board, period, floor(score)",
-               key);
-        c.Exec("recount_blocks",
-               "INSERT INTO rank_blocks SELECT board, period, score, earliness >> 14, count(*) "
-               "FROM scores WHERE board = $1 AND period = $2 "
-               "GROUP BY board, period, score, earliness >> 14",
-               key);
-    });
-}
-
 }  // namespace cinecube_server

@@ -9,10 +9,4 @@ namespace cinecube_server {
 // the version the schema has afterwards.
 int MigrateSchema(Connection& c);
 
-// Recounts the rank buckets of one board period from its entries (after a bulk load).
-void RecountRanks(Connection& c, int board, int period);
-
-constexpr int kRankBlockBits =
-    14;  // entries with one score share a count per 2^14 sequence numbers
-
 }  // namespace cinecube_server

@@ -109,7 +109,6 @@ public:
     // Throws ServiceError when the data file could not be opened, or when the services go
     // to a server.
     LocalBackend& Backend();
-    bool IsRemote() const { return remote_ != nullptr; }
 
     static constexpr double kDefaultLatencyMs = 40;
     static constexpr const char* kOfflineMessage =
@@ -203,12 +202,13 @@ Task<T> Services::RemoteRequest(const std::string& call,
                                 std::function<T(RemoteClient&, bool withoutList)> work) {
     const std::optional<ServiceFaults::Fault> fault = faults_.Take(call);
     Completion<T> done;
-    Task<T> task = done.GetTask();
     if (state_ != ServicesState::Initialized) {
+        // Failed before the task is made, so that it is finished when the caller gets it.
         done.Fail(std::make_exception_ptr(
             ServiceError("Services are not initialized: initialize them before " + call)));
-        return task;
+        return done.GetTask();
     }
+    Task<T> task = done.GetTask();
     std::optional<std::string> refusal = RefusalOf(fault);
     if (!refusal && !player_ && call != "SignInAnonymously")
         refusal = "No player is signed in";

@@ -289,6 +289,13 @@ TEST_P(BothBackends, SessionSurvivesARestartUntilSignOut) {
     EXPECT_NE(me->S().Authentication().PlayerId(), id);
 }
 
+TEST_P(BothBackends, ARequestBeforeInitialisationIsFinishedWhenReturned) {
+    me->t.Start();  // a new process, not initialised yet
+    Task<LeaderboardScoresPage> early = me->S().Leaderboards().GetScores(kAllTime);
+    ASSERT_TRUE(early.IsReady()) << "nothing was sent";
+    EXPECT_THAT(FailureOf(early), HasSubstr("not initialized"));
+}
+
 TEST_P(BothBackends, TestHooksAndOfflineActOnBothBackEnds) {
     me->S().Faults().FailNext("AddPlayerScore", "boom");
     EXPECT_EQ(me->Failure(Boards().AddPlayerScore(kAllTime, 3)), "boom");
