@@ -1,9 +1,11 @@
 #include "ServerHarness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <httplib.h>
+#include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,23 +36,46 @@ std::filesystem::path MakeTempDir(const char* prefix) {
     return pattern;
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!output.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    }
+// Starts a program (no shell) with its output in `output`. The child gets `deathSignal` when
+// this thread ends, so a test that crashes leaves no server or database running. As root with
+// `asPostgres` it runs as the postgres user.
+pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& output,
+            int deathSignal = 0, bool asPostgres = false) {
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (asPostgres && IsRoot()) {
+        const passwd* pw = getpwnam("postgres");
+        if (!pw)
+            throw std::runtime_error("There is no postgres user to run PostgreSQL as");
+        uid = pw->pw_uid;
+        gid = pw->pw_gid;
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
         throw std::runtime_error("Cannot start " + argv[0]);
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        if (!output.empty()) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+                close(fd);
+            }
+        }
+        if (uid != 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+            _exit(126);
+        // Set after the change of user, which clears it.
+        if (deathSignal && (prctl(PR_SET_PDEATHSIG, deathSignal) != 0 || getppid() != parent))
+            _exit(126);
+        execve(args[0], args.data(), environ);
+        _exit(127);
+    }
     return pid;
 }
 
@@ -75,21 +100,15 @@ int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path
 }
 
 std::string PgCluster::Missing() {
-    for (const char* tool : {"initdb", "pg_ctl", "psql"}) {
+    for (const char* tool : {"initdb", "postgres", "pg_isready", "psql"}) {
         if (access((kPgBin / tool).c_str(), X_OK) != 0) {
             return "PostgreSQL 15 is not installed (no " + (kPgBin / tool).string() +
                    "): scripts/install-deps.sh installs postgresql-15";
         }
     }
-    if (IsRoot() && access("/usr/sbin/runuser", X_OK) != 0)
-        return "running as root needs runuser to start PostgreSQL as its own user";
+    if (IsRoot() && !getpwnam("postgres"))
+        return "running as root needs a postgres user to start PostgreSQL as (initdb refuses root)";
     return "";
-}
-
-std::vector<std::string> PgCluster::AsOwner(std::vector<std::string> argv) const {
-    if (IsRoot())
-        argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "postgres", "--"});
-    return argv;
 }
 
 PgCluster::PgCluster(Durability durability) : dir_(MakeTempDir("cinecube-pg-")) {
@@ -97,9 +116,9 @@ PgCluster::PgCluster(Durability durability) : dir_(MakeTempDir("cinecube-pg-")) 
         RunProgram({"/bin/chown", "postgres", dir_.string()});
     const auto log = dir_ / "setup.log";
     const std::string data = (dir_ / "data").string();
-    if (RunProgram(AsOwner({(kPgBin / "initdb").string(), "-D", data, "-A", "trust", "-U",
-                            "postgres", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync"}),
-                   log) != 0) {
+    if (Wait(Spawn({(kPgBin / "initdb").string(), "-D", data, "-A", "trust", "-U", "postgres", "-E",
+                    "UTF8", "--locale=C.UTF-8", "--no-sync"},
+                   log, 0, true)) != 0) {
         throw std::runtime_error("initdb failed: " + ReadAll(log));
     }
     std::string options = "-k " + dir_.string() + " -c listen_addresses='' -c max_connections=300";
@@ -107,18 +126,41 @@ PgCluster::PgCluster(Durability durability) : dir_(MakeTempDir("cinecube-pg-")) 
         options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
     if (durability == Durability::Deferred)
         options += " -c synchronous_commit=off";
-    if (RunProgram(AsOwner({(kPgBin / "pg_ctl").string(), "-D", data, "-l",
-                            (dir_ / "postgres.log").string(), "-o", options, "-w", "start"}),
-                   log) != 0) {
-        throw std::runtime_error("pg_ctl start failed: " + ReadAll(log) +
-                                 ReadAll(dir_ / "postgres.log"));
+    // The postmaster is this process's child, not a daemon: it goes down with the test.
+    const std::vector<std::string> argv = {(kPgBin / "postgres").string(),
+                                           "-D",
+                                           data,
+                                           "-k",
+                                           dir_.string(),
+                                           "-c",
+                                           "listen_addresses=",
+                                           "-c",
+                                           "max_connections=300"};
+    std::vector<std::string> run = argv;
+    if (durability == Durability::None) {
+        run.insert(run.end(), {"-c", "fsync=off", "-c", "synchronous_commit=off", "-c",
+                               "full_page_writes=off"});
+    }
+    if (durability == Durability::Deferred)
+        run.insert(run.end(), {"-c", "synchronous_commit=off"});
+    postmaster_ = Spawn(run, dir_ / "postgres.log", SIGQUIT, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (RunProgram({(kPgBin / "pg_isready").string(), "-q", "-h", dir_.string()}) != 0) {
+        int status = 0;
+        if (waitpid(postmaster_, &status, WNOHANG) == postmaster_ ||
+            std::chrono::steady_clock::now() > deadline) {
+            postmaster_ = -1;
+            throw std::runtime_error("PostgreSQL did not start: " + ReadAll(dir_ / "postgres.log"));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 
 PgCluster::~PgCluster() {
-    RunProgram(AsOwner({(kPgBin / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-m",
-                        "immediate", "-w", "stop"}),
-               dir_ / "setup.log");
+    if (postmaster_ > 0) {
+        kill(postmaster_, SIGQUIT);  // an immediate stop: nothing here needs to outlive the test
+        Wait(postmaster_);
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
@@ -188,7 +230,7 @@ void ServerProcess::Start() {
     if (std::find(extraArgs_.begin(), extraArgs_.end(), "--threads") == extraArgs_.end())
         argv.insert(argv.end(), {"--threads", "48"});
     argv.insert(argv.end(), extraArgs_.begin(), extraArgs_.end());
-    pid_ = Spawn(argv, dir_ / "server.log");
+    pid_ = Spawn(argv, dir_ / "server.log", SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!std::filesystem::exists(portFile)) {
         int status = 0;

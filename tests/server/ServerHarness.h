@@ -14,7 +14,8 @@ namespace testing_support {
 int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& output = {});
 
 // A PostgreSQL cluster of its own on a Unix socket in a temporary folder, stopped and removed
-// again with the object. As root it runs as the postgres user, since initdb refuses root.
+// again with the object, or when the test process ends however it ends. As root it runs as
+// the postgres user, since initdb refuses root.
 class PgCluster {
 public:
     enum class Durability {
@@ -39,8 +40,8 @@ public:
     std::string Value(const std::string& db, const std::string& sql) const;
 
 private:
-    std::vector<std::string> AsOwner(std::vector<std::string> argv) const;
     std::filesystem::path dir_;
+    pid_t postmaster_ = -1;
     int databases_ = 0;
 };
 
