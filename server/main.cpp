@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
     server.set_payload_max_length(16 * 1024);
     server.set_keep_alive_max_count(100000);
+    // An idle connection holds a request thread, and a stop waits for it: let it go soon.
+    server.set_keep_alive_timeout(2);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     api->Install(server);
