@@ -2,10 +2,12 @@
 # every test. Both install what is missing first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize deps build bench format format-check clean server bench-server contact-sheets
+.PHONY: play test test-sanitize fuzz deps build bench format format-check clean contact-sheets server bench-server
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +33,10 @@ test-sanitize: deps
 server: build
 	bash scripts/server-local.sh $(BUILD) 8080
 
+# The libFuzzer harnesses (clang), each run for FUZZ_SECONDS from the seeds in tests/fuzz.
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
 bench: build
 	./$(BUILD)/bench/cinecube_bench
 
@@ -49,4 +55,4 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

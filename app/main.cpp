@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -111,6 +112,12 @@ int main(int argc, char** argv) {
         options.assetsRoot = assetsRoot;
     if (!filmsDir.empty())
         options.filmsDir = filmsDir;
+    // Before anything opens a file in the data folder; held until the application is gone.
+    const auto folder =
+        options.dataDir.empty() ? engine::AppOptions::DefaultDataDir() : options.dataDir;
+    engine::DataFolderLock lock;
+    if (!lock.Take(folder))
+        return Fail("the game is already running with the data folder " + folder.string());
     engine::Application app(options);
 
     if (!app.Scenes().OpenFirst(firstScene)) {

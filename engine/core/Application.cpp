@@ -84,6 +84,8 @@ Application::~Application() {
         std::coroutine_handle<>::from_address(address).destroy();
     }
     queue_.Clear();
+    for (const auto& type : moduleOrder_)
+        modules_.at(type)->OnShutdown();
     scenes_.reset();
     for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it)
         modules_.erase(*it);
@@ -150,8 +152,17 @@ void Application::Frame(double unscaledDelta) {
             h->RunStart();
     }
 
+    // After a stall (a long headless interval, a large time scale) a frame runs at most
+    // kMaxFixedStepsPerFrame steps and drops the rest of the missed physics time, so one slow
+    // frame cannot make the next one slower still. Game time still moves by the whole frame;
+    // physics then lags it by what was dropped. The cap is 0.1 s at scale 1, the longest frame
+    // the window loop passes on, so normal play never meets it.
     fixedAccumulator_ += time_.DeltaTime();
-    while (fixedAccumulator_ + 1e-9 >= kFixedStep) {
+    for (int steps = 0; fixedAccumulator_ + 1e-9 >= kFixedStep; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
         fixedAccumulator_ -= kFixedStep;
         for (FrameSystem* s : std::vector<FrameSystem*>(systems_))
             s->FixedStep(kFixedStep);

@@ -43,6 +43,9 @@ struct AppOptions {
 class Module {
 public:
     virtual ~Module() = default;
+    // At an orderly end of the application, after the scripts are gone and before any module
+    // is: the last chance to make state durable.
+    virtual void OnShutdown() {}
 };
 
 // Work a module does at fixed moments of every frame (physics, rendering, UI input).
@@ -105,6 +108,8 @@ public:
     // One frame of the frame loop, `unscaledDelta` real seconds after the previous one.
     void Frame(double unscaledDelta);
     static constexpr double kFixedStep = 0.02;
+    // The most fixed steps one frame runs; see Frame.
+    static constexpr int kMaxFixedStepsPerFrame = 5;
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

@@ -99,6 +99,21 @@ std::size_t Utf8SequenceLength(std::string_view s) {
     return len;
 }
 
+// Whether `path`, with every link in it followed, still lies inside `folder`: a link inside the
+// folder may point anywhere. Parts that do not exist yet resolve as written.
+bool ResolvesInside(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    std::error_code ec;
+    auto root = std::filesystem::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    const auto real = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    if (root.filename().empty())
+        root = root.parent_path();
+    return std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first == root.end();
+}
+
 }  // namespace
 
 const char* PlatformName(Platform platform) {
@@ -136,7 +151,7 @@ std::optional<std::filesystem::path> PackagedFiles::Join(const std::filesystem::
         start = end + 1;
     }
     const bool nul = mapped.find('\0') != std::string::npos;
-    if (rooted || drive || parent || nul) {
+    if (rooted || drive || parent || nul || !ResolvesInside(folder, folder / mapped)) {
         Log::Error("PackagedFiles: refused the path \"" + std::string(relative) +
                    "\", which would leave the folder " + folder.string());
         return std::nullopt;

@@ -30,9 +30,12 @@ void ReadCombine(const json& j, const char* key, CombineMode& out) {
 
 std::shared_ptr<PhysicsMaterial> ReadMaterial(const json& j) {
     auto material = std::make_shared<PhysicsMaterial>();
-    material->bounciness = j.value("bounciness", material->bounciness);
-    material->staticFriction = j.value("staticFriction", material->staticFriction);
-    material->dynamicFriction = j.value("dynamicFriction", material->dynamicFriction);
+    for (auto [key, value] : {std::pair{"bounciness", &material->bounciness},
+                              std::pair{"staticFriction", &material->staticFriction},
+                              std::pair{"dynamicFriction", &material->dynamicFriction}}) {
+        if (j.contains(key))
+            *value = detail::ReadNumber<float>(j[key]);
+    }
     ReadCombine(j, "frictionCombine", material->frictionCombine);
     ReadCombine(j, "bounceCombine", material->bounceCombine);
     return material;
@@ -72,12 +75,16 @@ const Registrar<BoxCollider> kBoxCollider("BoxCollider", [](auto& t) {
 });
 
 const Registrar<RigidBody> kRigidBody("RigidBody", [](auto& t) {
-    t.Setter("mass",
-             [](RigidBody& r, const json& j, const SceneContext&) { r.SetMass(j.get<float>()); })
-        .Setter("linearDamping", [](RigidBody& r, const json& j,
-                                    const SceneContext&) { r.SetLinearDamping(j.get<float>()); })
-        .Setter("angularDamping", [](RigidBody& r, const json& j,
-                                     const SceneContext&) { r.SetAngularDamping(j.get<float>()); })
+    t.Setter("mass", [](RigidBody& r, const json& j,
+                        const SceneContext&) { r.SetMass(detail::ReadNumber<float>(j)); })
+        .Setter("linearDamping",
+                [](RigidBody& r, const json& j, const SceneContext&) {
+                    r.SetLinearDamping(detail::ReadNumber<float>(j));
+                })
+        .Setter("angularDamping",
+                [](RigidBody& r, const json& j, const SceneContext&) {
+                    r.SetAngularDamping(detail::ReadNumber<float>(j));
+                })
         .Setter("useGravity", [](RigidBody& r, const json& j,
                                  const SceneContext&) { r.SetUseGravity(j.get<bool>()); })
         .Setter("constraints", [](RigidBody& r, const json& j, const SceneContext&) {

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <map>
 #include <system_error>
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/SqliteFile.h"
 
 namespace engine {
 
@@ -53,20 +53,8 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// A free name beside `file` for keeping a damaged copy.
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    std::filesystem::path base = file;
-    base += ".damaged-" + std::to_string(stamp);
-    std::filesystem::path candidate = base;
-    for (int n = 1; std::filesystem::exists(candidate); ++n) {
-        candidate = base;
-        candidate += "-" + std::to_string(n);
-    }
-    return candidate;
-}
+// How an attempt to open the file ended.
+enum class Opened { Ok, Damaged, Unavailable };
 
 }  // namespace
 
@@ -85,103 +73,112 @@ struct PreferenceStore::Impl {
         db = nullptr;
     }
 
+    // At start: the file's values, a fresh file in place of a damaged one (with what could
+    // still be read from it), or, while the file is busy, locked, full or unreadable, an empty
+    // store in memory that tries the file again at the next save.
     void Open() {
         std::error_code ec;
         if (file.has_parent_path())
             std::filesystem::create_directories(file.parent_path(), ec);
         std::string why;
-        if (TryOpen(why))
-            return;
-        Close();
-        values.clear();
-        if (!std::filesystem::exists(file, ec)) {
-            // Nothing to move aside: the folder itself is unusable. Keep working from memory so
-            // the game runs; nothing will be durable.
-            Log::Error("PreferenceStore: cannot open " + file.string() + " (" + why +
-                       "); preferences are kept in memory only");
-            return;
+        const Opened opened = TryOpen(values, why);
+        if (opened == Opened::Unavailable) {
+            values.clear();
+            Log::Error("PreferenceStore: cannot use " + file.string() + " now (" + why +
+                       "); the file is kept, preferences are kept in memory and written at "
+                       "the next save");
+        } else if (opened == Opened::Damaged && StartAnew(why) && !values.empty()) {
+            pending = values;
+            int code = SQLITE_OK;
+            if (!Write(why, code))
+                Log::Error("PreferenceStore: save failed: " + why);
         }
-        const auto aside = AsideName(file);
-        std::filesystem::rename(file, aside, ec);
-        if (ec) {
-            Log::Error("PreferenceStore: " + file.string() + " is unreadable (" + why +
+    }
+
+    // Sets the damaged file aside and opens a fresh one in its place.
+    // What was read from it stays in `values`.
+    bool StartAnew(const std::string& why) {
+        Close();
+        std::error_code ec;
+        const auto aside = sqlitefile::SetAside(file, ec);
+        if (aside.empty()) {
+            Log::Error("PreferenceStore: " + file.string() + " is damaged (" + why +
                        ") and could not be moved aside (" + ec.message() +
                        "); preferences are kept in memory only");
-            return;
+            return false;
         }
-        // A journal left beside the damaged file belongs to it, not to the new one.
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            auto side = file;
-            side += suffix;
-            if (std::filesystem::exists(side, ec)) {
-                auto sideAside = aside;
-                sideAside += suffix;
-                std::filesystem::rename(side, sideAside, ec);
-            }
-        }
-        Log::Error("PreferenceStore: " + file.string() + " is damaged or unreadable (" + why +
-                   "); kept it as " + aside.string() + " and started with empty preferences");
-        if (!TryOpen(why)) {
+        std::map<std::string, Value> none;
+        std::string freshWhy;
+        if (TryOpen(none, freshWhy) != Opened::Ok) {
             Close();
-            values.clear();
-            Log::Error("PreferenceStore: cannot create " + file.string() + " (" + why +
-                       "); preferences are kept in memory only");
+            Log::Error("PreferenceStore: " + file.string() + " is damaged (" + why +
+                       "); kept it as " + aside.string() + " but cannot create a new one (" +
+                       freshWhy + "); preferences are kept in memory only");
+            return false;
         }
+        Log::Error("PreferenceStore: " + file.string() + " is damaged (" + why + "); kept it as " +
+                   aside.string() + " and started a new file " +
+                   (values.empty() ? std::string("with empty preferences")
+                                   : "with the " + std::to_string(values.size()) +
+                                         " preferences still known"));
+        return true;
     }
 
-    // Opens the file, checks it and loads every value; on failure `why` says what went wrong.
-    bool TryOpen(std::string& why) {
+    // Opens the file, checks it whole and loads every value into `loaded`; on failure `why`
+    // says what went wrong and the connection is closed.
+    Opened TryOpen(std::map<std::string, Value>& loaded, std::string& why) {
+        const Opened result = TryOpenOrLeaveOpen(loaded, why);
+        if (result != Opened::Ok)
+            Close();
+        return result;
+    }
+
+    Opened Failed(std::string& why, int code) {
+        why = DbError(db);
+        return sqlitefile::IsDamage(code) ? Opened::Damaged : Opened::Unavailable;
+    }
+
+    Opened TryOpenOrLeaveOpen(std::map<std::string, Value>& loaded, std::string& why) {
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
-            why = DbError(db);
-            return false;
+            return Failed(why, sqlite3_extended_errcode(db));
         }
         sqlite3_busy_timeout(db, 2000);
-        // An intact file answers the check with a single "ok"; garbage fails the very first read.
-        {
-            Statement check(db, "PRAGMA quick_check");
-            if (!check.Ok()) {
-                why = DbError(db);
-                return false;
-            }
-            const int rc = sqlite3_step(check.Get());
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
-            if (rc != SQLITE_ROW || !text || std::string(text) != "ok") {
-                why = rc == SQLITE_ROW && text ? std::string(text) : DbError(db);
-                return false;
-            }
+        // The file is tiny, so the full check is cheap; the quick one misses damaged indexes,
+        // which make saves fail later or update the wrong row.
+        if (const int rc = sqlitefile::CheckIntegrity(db, why); rc != SQLITE_OK) {
+            if (!sqlitefile::IsDamage(rc))
+                return Opened::Unavailable;
+            // Whatever rows can still be read are kept for the fresh file.
+            std::string ignored;
+            Load(loaded, ignored);
+            return Opened::Damaged;
         }
-        if (!Exec(db, "PRAGMA synchronous = FULL") || !Exec(db, kCreateTable)) {
-            why = DbError(db);
-            return false;
-        }
-        return Load(why);
+        if (!Exec(db, "PRAGMA synchronous = FULL") || !Exec(db, kCreateTable))
+            return Failed(why, sqlite3_extended_errcode(db));
+        return Load(loaded, why);
     }
 
-    bool Load(std::string& why) {
+    Opened Load(std::map<std::string, Value>& loaded, std::string& why) {
         Statement select(db, kSelectAll);
-        if (!select.Ok()) {
-            why = DbError(db);
-            return false;
-        }
+        if (!select.Ok())
+            return Failed(why, sqlite3_extended_errcode(db));
         int rc;
         while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
             const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 0));
             if (!key)
                 continue;
             if (sqlite3_column_type(select.Get(), 1) != SQLITE_NULL) {
-                values[key] = static_cast<int>(sqlite3_column_int64(select.Get(), 1));
+                loaded[key] = static_cast<int>(sqlite3_column_int64(select.Get(), 1));
             } else {
                 const auto* text =
                     reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 2));
-                values[key] = std::string(text ? text : "");
+                loaded[key] = std::string(text ? text : "");
             }
         }
-        if (rc != SQLITE_DONE) {
-            why = DbError(db);
-            return false;
-        }
-        return true;
+        if (rc != SQLITE_DONE)
+            return Failed(why, sqlite3_extended_errcode(db));
+        return Opened::Ok;
     }
 
     void Set(const std::string& key, Value v) {
@@ -190,29 +187,69 @@ struct PreferenceStore::Impl {
     }
 
     // Writes every pending change in one transaction. On failure nothing of it is written and
-    // the changes stay pending, so a later save can still make them durable.
+    // the changes stay pending, so a later save can still make them durable. A file that was
+    // unusable at start is tried again here; a file found damaged is set aside and every value
+    // is written to a fresh one.
     void Save() {
         if (pending.empty())
             return;
-        if (!db) {
-            Log::Error("PreferenceStore: no preference file; changes are kept in memory only");
+        if (!db && !Reopen())
+            return;
+        std::string why;
+        int code = SQLITE_OK;
+        if (Write(why, code))
+            return;
+        if (!sqlitefile::IsDamage(code)) {
+            Log::Error("PreferenceStore: save failed: " + why);
             return;
         }
-        if (!Exec(db, "BEGIN IMMEDIATE")) {
-            Log::Error("PreferenceStore: save failed to start: " + DbError(db));
+        if (!StartAnew(why))
             return;
+        pending = values;
+        if (!Write(why, code))
+            Log::Error("PreferenceStore: save failed: " + why);
+    }
+
+    // Opens the file kept at start; what it holds shows through where nothing was written since.
+    bool Reopen() {
+        std::map<std::string, Value> loaded;
+        std::string why;
+        const Opened opened = TryOpen(loaded, why);
+        if (opened == Opened::Unavailable) {
+            Log::Error("PreferenceStore: save failed: cannot use " + file.string() + " (" + why +
+                       "); changes are kept in memory for the next save");
+            return false;
         }
-        if (!WritePending()) {
-            Log::Error("PreferenceStore: save failed: " + DbError(db));
-            Exec(db, "ROLLBACK");
-            return;
+        for (auto& [key, value] : loaded) {
+            if (!pending.count(key))
+                values[key] = std::move(value);
         }
-        if (!Exec(db, "COMMIT")) {
-            Log::Error("PreferenceStore: save failed to commit: " + DbError(db));
-            Exec(db, "ROLLBACK");
-            return;
+        if (opened == Opened::Ok)
+            return true;
+        if (!StartAnew(why))
+            return false;
+        pending = values;
+        return true;
+    }
+
+    // One transaction with every pending change; on failure it is rolled back and `why` says
+    // what happened and `code` is SQLite's error code.
+    bool Write(std::string& why, int& code) {
+        const char* step = "start";
+        if (Exec(db, "BEGIN IMMEDIATE")) {
+            step = "write";
+            if (WritePending()) {
+                step = "commit";
+                if (Exec(db, "COMMIT")) {
+                    pending.clear();
+                    return true;
+                }
+            }
         }
-        pending.clear();
+        why = std::string("cannot ") + step + " (" + DbError(db) + ")";
+        code = sqlite3_extended_errcode(db);
+        Exec(db, "ROLLBACK");
+        return false;
     }
 
     bool WritePending() {

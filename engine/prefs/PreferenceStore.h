@@ -13,6 +13,7 @@ namespace engine {
 // The preference store: integers and texts under text keys, kept in an SQLite file in the user
 // data folder. Writes are held in memory until Save(), which makes every write before it
 // durable in one transaction; a write that was never saved may be lost when the process dies.
+// An orderly end of the application saves once more.
 class PreferenceStore : public Module {
 public:
     explicit PreferenceStore(Application& app);  // opens <dataDir>/prefs.sqlite
@@ -25,6 +26,7 @@ public:
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     void Save();
+    void OnShutdown() override { Save(); }
 
 private:
     struct Impl;

@@ -87,20 +87,23 @@ std::function<void()> SceneContext::ResolveMethodCall(const nlohmann::json& bind
 }
 
 namespace detail {
+void ThrowNotA(const char* what, const nlohmann::json& j) {
+    throw std::runtime_error(std::string("expected a ") + what + ", got " + j.dump());
+}
 Vec3 ReadVec3(const nlohmann::json& j) {
     if (j.is_array() && j.size() == 3)
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return {ReadNumber<float>(j[0]), ReadNumber<float>(j[1]), ReadNumber<float>(j[2])};
     throw std::runtime_error("expected [x, y, z], got " + j.dump());
 }
 Vec2 ReadVec2(const nlohmann::json& j) {
     if (j.is_array() && j.size() == 2)
-        return {j[0].get<float>(), j[1].get<float>()};
+        return {ReadNumber<float>(j[0]), ReadNumber<float>(j[1])};
     throw std::runtime_error("expected [x, y], got " + j.dump());
 }
 Color ReadColor(const nlohmann::json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return {ReadNumber<float>(j[0]), ReadNumber<float>(j[1]), ReadNumber<float>(j[2]),
+                j.size() == 4 ? ReadNumber<float>(j[3]) : 1.0f};
     }
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -64,6 +68,50 @@ struct IsVector<std::vector<T>> : std::true_type {
     using Inner = T;
 };
 
+[[noreturn]] void ThrowNotA(const char* what, const nlohmann::json& j);
+
+// A number of type V, checked: a value outside V's range or of the wrong kind (a fraction for
+// a whole number, a text, a true/false) is an error instead of a cast out of range.
+template <class V>
+V ReadNumber(const nlohmann::json& j) {
+    if constexpr (std::is_same_v<V, bool>) {
+        if (!j.is_boolean())
+            ThrowNotA("true or false", j);
+        return j.get<bool>();
+    } else if constexpr (std::is_enum_v<V>) {
+        return static_cast<V>(ReadNumber<std::underlying_type_t<V>>(j));
+    } else if constexpr (std::is_integral_v<V>) {
+        using Limits = std::numeric_limits<V>;
+        if (j.is_number_unsigned()) {
+            if (j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max()))
+                return static_cast<V>(j.get<std::uint64_t>());
+        } else if (j.is_number_integer()) {
+            const auto v = j.get<std::int64_t>();
+            if ((Limits::is_signed || v >= 0) && v >= static_cast<std::int64_t>(Limits::min()) &&
+                (v < 0 || static_cast<std::uint64_t>(v) <= Limits::max())) {
+                return static_cast<V>(v);
+            }
+        } else if (j.is_number_float()) {
+            // Whole values written with a fraction or exponent ("2.0", "1e3") are fine.
+            const double v = j.get<double>();
+            if (std::trunc(v) == v && v >= static_cast<double>(Limits::min()) &&
+                v < std::ldexp(1.0, Limits::digits)) {
+                return static_cast<V>(v);
+            }
+        }
+        ThrowNotA(
+            Limits::is_signed ? "whole number in range" : "non-negative whole number in range", j);
+    } else {
+        static_assert(std::is_floating_point_v<V>);
+        if (!j.is_number())
+            ThrowNotA("number", j);
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<V>::max()))
+            ThrowNotA("finite number in range", j);
+        return static_cast<V>(v);
+    }
+}
+
 Vec3 ReadVec3(const nlohmann::json& j);
 Vec2 ReadVec2(const nlohmann::json& j);
 Color ReadColor(const nlohmann::json& j);
@@ -90,6 +138,8 @@ void ReadValue(V& out, const nlohmann::json& j, const SceneContext& ctx) {
             ReadValue(v, item, ctx);
             out.push_back(std::move(v));
         }
+    } else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) {
+        out = ReadNumber<V>(j);
     } else {
         out = j.get<V>();
     }

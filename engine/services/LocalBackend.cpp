@@ -124,10 +124,11 @@ std::string LocalBackend::PeriodOf(const std::string& id) {
     if (!board.resetDaily)
         return "";
     std::string today = clock_.Today();
-    // A new day (or the first use in this run) clears the days before it.
+    // A new day (or the first use in this run) clears the days before it; days after it stay,
+    // as the clock may have been set back.
     auto [it, fresh] = clearedPeriod_.try_emplace(board.id, today);
     if (fresh || it->second != today) {
-        store_.DropOtherPeriods(board.id, today);
+        store_.DropPeriodsBefore(board.id, today);
         it->second = today;
     }
     return today;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/core/SqliteFile.h"
 #include "engine/services/RankIndex.h"
 #include "engine/services/SqliteStatement.h"
 
@@ -51,7 +53,28 @@ private:
 struct ServicesStore::Impl {
     // Also when the constructor fails half way. The statements are finalised after this
     // body runs; close_v2 frees the connection with the last of them.
-    ~Impl() { sqlite3_close_v2(db); }
+    ~Impl() { Close(); }
+    void Close() {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    // Opens and checks the file and lays out the tables; answers SQLite's code and, on a
+    // failure, why. The full check also finds damaged indexes, which the lookups rely on.
+    int Open(const std::filesystem::path& file, std::string& why) {
+        if (sqlite3_open(file.string().c_str(), &db) != SQLITE_OK) {
+            why = db ? sqlite3_errmsg(db) : "out of memory";
+            return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        if (const int rc = sqlitefile::CheckIntegrity(db, why); rc != SQLITE_OK)
+            return rc;
+        if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            return sqlite3_extended_errcode(db);
+        }
+        return SQLITE_OK;
+    }
 
     sqlite3* db = nullptr;
     std::unique_ptr<SqliteStatement> createPlayer, findPlayer, renamePlayer, session, setSession,
@@ -95,12 +118,22 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : impl_(std::mak
     std::error_code ec;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ec);
-    if (sqlite3_open(file.string().c_str(), &impl_->db) != SQLITE_OK) {
-        std::string message = impl_->db ? sqlite3_errmsg(impl_->db) : "out of memory";
-        throw std::runtime_error("Cannot open services data " + file.string() + ": " + message);
+    std::string why;
+    int rc = impl_->Open(file, why);
+    if (sqlitefile::IsDamage(rc)) {
+        // Left in place, a damaged file would keep the online features dead on every start.
+        impl_->Close();
+        const auto aside = sqlitefile::SetAside(file, ec);
+        if (aside.empty()) {
+            throw std::runtime_error("Services data " + file.string() + " is damaged (" + why +
+                                     ") and cannot be moved aside: " + ec.message());
+        }
+        Log::Error("Services: " + file.string() + " is damaged (" + why + "); kept it as " +
+                   aside.string() + " and started a new file");
+        rc = impl_->Open(file, why);
     }
-    sqlite3_busy_timeout(impl_->db, 2000);
-    SqliteExec(impl_->db, kSchema);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("Cannot open services data " + file.string() + ": " + why);
     auto& i = *impl_;
     i.createPlayer = i.Prepare("INSERT INTO players(id, name, tag) VALUES (?1, ?2, ?3)");
     i.findPlayer = i.Prepare("SELECT id, name, tag FROM players WHERE id = ?1");
@@ -116,8 +149,8 @@ ServicesStore::ServicesStore(const std::filesystem::path& file) : impl_(std::mak
         "INSERT INTO totals(board, period, total) VALUES (?1, ?2, 1) "
         "ON CONFLICT(board, period) DO UPDATE SET total = total + 1");
     i.total = i.Prepare("SELECT total FROM totals WHERE board = ?1 AND period = ?2");
-    i.dropPeriods = i.Prepare("DELETE FROM scores WHERE board = ?1 AND period <> ?2");
-    i.dropTotals = i.Prepare("DELETE FROM totals WHERE board = ?1 AND period <> ?2");
+    i.dropPeriods = i.Prepare("DELETE FROM scores WHERE board = ?1 AND period < ?2");
+    i.dropTotals = i.Prepare("DELETE FROM totals WHERE board = ?1 AND period < ?2");
     i.orderOf = i.Prepare(
         "SELECT score, seq FROM scores WHERE board = ?1 AND period = ?2 ORDER BY score DESC, seq");
     i.page = i.Prepare(ENTRY_COLUMNS
@@ -198,7 +231,10 @@ LeaderboardEntry ServicesStore::AddScore(const std::string& board, const std::st
                                          const std::string& playerId, double score,
                                          const std::string& updatedTime) {
     PutScore(board, period, playerId, score, updatedTime);
-    return *PlayerEntry(board, period, playerId);
+    auto entry = PlayerEntry(board, period, playerId);
+    if (!entry)
+        throw std::runtime_error("Services storage failed: the score just stored cannot be read");
+    return *entry;
 }
 
 bool ServicesStore::PutScore(const std::string& board, const std::string& period,
@@ -308,17 +344,17 @@ int ServicesStore::Total(const std::string& board, const std::string& period) {
     return s->Step() ? static_cast<int>(s->Int(0)) : 0;
 }
 
-void ServicesStore::DropOtherPeriods(const std::string& board, const std::string& keep) {
+void ServicesStore::DropPeriodsBefore(const std::string& board, const std::string& current) {
     InTransaction([&] {
         Using entries(*impl_->dropPeriods);
-        entries->Bind(1, board).Bind(2, keep).Run();
+        entries->Bind(1, board).Bind(2, current).Run();
         Using totals(*impl_->dropTotals);
-        totals->Bind(1, board).Bind(2, keep).Run();
+        totals->Bind(1, board).Bind(2, current).Run();
     });
     // The dropped periods' rank indexes would still hold the deleted entries, should the
     // clock ever come back to one of those days.
     std::erase_if(impl_->ranks, [&](const auto& item) {
-        return item.first.first == board && item.first.second != keep;
+        return item.first.first == board && item.first.second < current;
     });
 }
 

@@ -56,8 +56,9 @@ public:
     std::vector<LeaderboardEntry> Around(const std::string& board, const std::string& period,
                                          const LeaderboardEntry& player, int limit);
     int Total(const std::string& board, const std::string& period);
-    // Drops a board's entries of every period but `keep`.
-    void DropOtherPeriods(const std::string& board, const std::string& keep);
+    // Drops a board's entries of every period before `current`. Periods are dates as
+    // "yyyy-MM-dd", which sort as text; later ones stay, so a clock set back loses nothing.
+    void DropPeriodsBefore(const std::string& board, const std::string& current);
 
     // Adds one to a named counter and answers its new value (1 the first time).
     long long NextCount(const std::string& name);

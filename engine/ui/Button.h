@@ -29,9 +29,11 @@ public:
     Button(const Button& other);
 
     bool interactable = true;
-    // Multiplied into the target image's colour while pressed / while not interactable.
+    // Multiplied into the target image's colour while pressed / while it takes no clicks;
+    // the disabled tint also fades the button's captions, so a disabled button looks it.
+    // A disabledTint of white switches that look off.
     Color pressedTint = {0.8f, 0.8f, 0.8f, 1};
-    Color disabledTint = Color::White();
+    Color disabledTint = {0.55f, 0.55f, 0.55f, 0.6f};
     Event<> onClick;
 
     // The image that shows the button (its background): the one set, else the image on the

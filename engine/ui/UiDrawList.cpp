@@ -15,6 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextRaster.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiQuery.h"
 #include "engine/ui/UiTraversal.h"
 
 namespace engine {
@@ -80,12 +81,18 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
     input.SetWindowSize(windowWidth, windowHeight);
     InputField* focused = input.Focused();
 
-    // Button tints apply to their images wherever those lie.
+    // Button tints apply to their images wherever those lie; a button that takes no clicks
+    // fades its own captions with its disabled tint too.
     std::unordered_map<const Image*, Color> tints;
+    std::unordered_map<const TextLabel*, Color> labelTints;
     app.Scenes().VisitActive([&](const SceneObject& o) {
         if (Button* b = PartsOf(o).button) {
             if (Image* i = b->TargetImage())
                 tints[i] = b->CurrentTint();
+            if (!b->IsInteractableInHierarchy()) {
+                for (TextLabel* label : TextLabels(o))
+                    labelTints[label] = b->disabledTint;
+            }
         }
     });
 
@@ -102,14 +109,22 @@ void BuildUiDrawList(Application& app, int windowWidth, int windowHeight, UiDraw
             if (q.color.a > 0 && ClipQuad(q, n.clip))
                 out.quads.push_back(q);
         }
+        // A label wholly outside its clip, such as a row scrolled out of its list, makes no
+        // texture until it comes into view: a list of many rows draws only those it shows.
+        const UiRect seen = Intersect(n.rect, n.clip);
+        const bool inView = seen.w > 0 && seen.h > 0;
         for (TextLabel* label : n.parts.labels) {
             const int w = static_cast<int>(std::ceil(n.rect.w));
             const int h = static_cast<int>(std::ceil(n.rect.h));
-            if (Texture* t = label->Raster(w, h, n.scale); t && alpha > 0) {
+            Texture* t = inView ? label->Raster(w, h, n.scale) : nullptr;
+            if (t && alpha > 0) {
                 UiQuad q;
                 q.x = std::round(n.rect.x), q.y = std::round(n.rect.y);
                 q.w = static_cast<float>(w), q.h = static_cast<float>(h);
-                q.color = WithAlpha(Color::White(), alpha);
+                Color c = Color::White();
+                if (auto tint = labelTints.find(label); tint != labelTints.end())
+                    c = tint->second;
+                q.color = WithAlpha(c, alpha);
                 q.texture = Handle<Texture>(t);
                 if (ClipQuad(q, n.clip))
                     out.quads.push_back(q);

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -185,6 +188,65 @@ TEST_F(LeaderboardUIScriptTest, ReadsPagesTotalsAndTheEntriesAroundThePlayer) {
     EXPECT_EQ(t.Await(LeaderboardUIScript::GetScores(kAllTime, 100)), std::nullopt);
     EXPECT_EQ(t.Await(LeaderboardUIScript::GetScoresWithPlayer(kAllTime, 5)), std::nullopt);
     EXPECT_EQ(t.App().Log().Texts().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The heading from the player's entry and the board's count, on a string table of its own.
+class HeadingTextTest : public ::testing::Test {
+protected:
+    testing_support::TempDir data, assets;
+    std::unique_ptr<engine::Application> app;
+
+    void SetUp() override {
+        std::filesystem::create_directories(assets.Path() / "Localization");
+        std::ofstream(assets.Path() / "Localization" / "UI_Text.en.json") << R"({
+          "congratulations.you.ranked.all.time.top": "<rank>/<rank> of <playerscount>: <score>",
+          "congratulations.you.ranked.today.top": "Today <rank> with <score>",
+          "connect.to.the.internet": "Offline",
+          "play.to.secure.your.ranking": "Play"
+        })";
+        std::ofstream(assets.Path() / "Localization" / "UI_Text.ru.json") << "{}";
+        auto options = testing_support::TestOptions(data.Path());
+        options.assetsRoot = assets.Path();
+        app = std::make_unique<engine::Application>(options);
+    }
+    static LeaderboardUIScript::Entry Ranked(int rank, double score) {
+        LeaderboardUIScript::Entry e;
+        e.rank = rank;
+        e.score = score;
+        return e;
+    }
+};
+
+TEST_F(HeadingTextTest, FillsTheBoardsTemplateOrSaysWhatIsMissing) {
+    const std::string rank1 = "<b><color=#00B000>1</color></b>";
+    struct Case {
+        const char* id;
+        std::optional<LeaderboardUIScript::Entry> entry;
+        std::optional<int> total;
+        std::string heading;
+    };
+    const Case cases[] = {
+        {kAllTime, Ranked(0, 75), 151,
+         rank1 + "/" + rank1 + " of <b><color=black>151</color></b>: <b><color=red>75</color></b>"},
+        // Today's template has no count: it is left out, with no error.
+        {kDay, Ranked(11, 1234567), 0,
+         "Today <b><color=#00B000>12</color></b> with <b><color=red>1234567</color></b>"},
+        {"Leaderboard_All_Time", Ranked(11, 3), 20,
+         "Today <b><color=#00B000>12</color></b> with <b><color=red>3</color></b>"},
+        {kAllTime, Ranked(0, 75), std::nullopt, "Offline"},
+        {kAllTime, std::nullopt, std::nullopt, "Offline"},
+        {kDay, std::nullopt, 151, "<b><size=39><color=#00B000>Play</color></size></b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(LeaderboardUIScript::HeadingText(c.id, c.entry, c.total), c.heading);
+    }
+    EXPECT_THAT(app->Log().Texts(engine::LogLevel::Warning), IsEmpty());
+    EXPECT_THAT(app->Log().Texts(engine::LogLevel::Error), IsEmpty());
 }
 
 }  // namespace

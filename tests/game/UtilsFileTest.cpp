@@ -116,4 +116,21 @@ TEST_F(UtilsFileTest, PathsLeavingTheFolderReadAsFailedReads) {
     }
 }
 
+TEST_F(UtilsFileTest, LinksInsideTheFolderThatLeadOutOfItReadAsFailedReads) {
+    std::ofstream(t.dir.Path() / "secret.txt") << "secret";
+    std::filesystem::create_symlink(t.dir.Path(), folder / "Linked");
+    Write("Up\\en) Up.txt", "Up");
+    std::filesystem::create_symlink("../../secret.txt", folder / "Up" / "ru) Вверх.txt");
+    for (const Platform road : kRoads) {
+        SCOPED_TRACE(engine::PlatformName(road));
+        UsePlatform(road);
+        t.app.Log().ClearCapture();
+        EXPECT_EQ(UtilsFile::ReadTxtFile("Linked\\secret.txt"), "");
+        EXPECT_FALSE(UtilsFile::ReadImageFile("Linked\\secret.txt"));
+        EXPECT_EQ(UtilsFile::ReadTxtFile("Up\\ru) Вверх.txt"), "");
+        EXPECT_TRUE(LoggedPrefix("PackagedFiles: refused the path \"Linked\\secret.txt\""));
+        EXPECT_EQ(UtilsFile::ReadTxtFile("Up\\en) Up.txt"), "Up");
+    }
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+
 #include "AppRun.h"
+#include "engine/core/DataFolderLock.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -51,6 +56,30 @@ TEST(AppCommandLine, HeadlessRunsTheFirstSceneForTheGivenFrames) {
         dir.Path().string() + "\"");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "cinecube.log"));
+}
+
+TEST(AppCommandLine, ASecondCopyOnTheSameDataFolderSaysSoAndTouchesNothing) {
+    testing_support::TempDir dir;
+    const std::string args =
+        "--headless --frames 3 --offline --data-dir \"" + dir.Path().string() + "\"";
+    ASSERT_EQ(play_support::RunCinecube(args).code, 0);
+    auto listing = [&] {
+        std::map<std::string, std::filesystem::file_time_type> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            files[e.path().filename().string()] = e.last_write_time();
+        return files;
+    };
+    const auto before = listing();
+    {
+        engine::DataFolderLock first;  // the copy that runs
+        ASSERT_TRUE(first.Take(dir.Path()));
+        const auto second = play_support::RunCinecube(args);
+        EXPECT_NE(second.code, 0);
+        EXPECT_EQ(second.output, "cinecube: the game is already running with the data folder " +
+                                     dir.Path().string() + "\n");
+        EXPECT_EQ(listing(), before);
+    }
+    EXPECT_EQ(play_support::RunCinecube(args).code, 0) << "the lock ends with its process";
 }
 
 }  // namespace

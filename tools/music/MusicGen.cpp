@@ -1,6 +1,8 @@
-// Writes the game's music: eight bars of a calm tune in C major (chords C, A minor, F, G, twice,
-// the second time with a melody), 16-bit mono PCM at 22050 Hz. Every note fades out inside its
-// own slot, so the file loops without a click. Integer timing and fixed tables keep the output
+// Writes the game's music: sixteen bars of a calm tune in C major (chords C, A minor, F, G),
+// a bass and an arpeggio throughout, a melody from the fifth bar and a soft echo, 16-bit mono
+// PCM at 22050 Hz. The file is one turn of a loop: every note, and its echo, that rings past
+// the end is mixed into the start, so playing it on repeat sounds exactly like the tune played
+// twice, with no gap and no click at the join. Integer timing and fixed tables keep the output
 // the same on every build.
 #include <cmath>
 #include <cstdint>
@@ -11,34 +13,38 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr int kBeatsPerBar = 4;
-constexpr int kBars = 8;
-constexpr int kSamplesPerBeat = kRate * 60 / 96;  // 96 beats a minute
+constexpr int kBars = 16;
+constexpr int kSamplesPerBeat = kRate * 60 / 90;  // 90 beats a minute
 constexpr double kPi = 3.14159265358979323846;
 
 double Frequency(int midiNote) {
     return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
 }
 
-// A note of `length` samples at `start`: a soft attack and an exponential fade to silence by
-// the end of the slot.
-void AddNote(std::vector<double>& out, int start, int length, int midiNote, double gain,
+// A note of `length` samples at `start`, wrapped round the end of the loop: a soft attack,
+// then a fade to silence by the end of its length. `bright` adds two quiet overtones.
+void AddNote(std::vector<double>& loop, int start, int length, int midiNote, double gain,
              bool bright) {
-    // A note that would run past the end fades within what is left, so the loop point is silent.
-    if (start + length > static_cast<int>(out.size()))
-        length = static_cast<int>(out.size()) - start;
-    if (length <= 0)
-        return;
     const double f = Frequency(midiNote);
-    const int attack = kRate / 200;
+    const int attack = kRate / 100;  // 10 ms: no click at the start of a note
+    const auto size = static_cast<int>(loop.size());
     for (int i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kRate;
+        const double fade = 1.0 - static_cast<double>(i) / length;
         const double env = (i < attack ? static_cast<double>(i) / attack : 1.0) *
-                           std::exp(-3.0 * i / length) * (1.0 - static_cast<double>(i) / length);
+                           std::exp(-2.5 * i / length) * fade * fade;
         double wave = std::sin(2 * kPi * f * t);
         if (bright)
-            wave += 0.3 * std::sin(4 * kPi * f * t) + 0.1 * std::sin(6 * kPi * f * t);
-        out[start + i] += gain * env * wave;
+            wave += 0.25 * std::sin(4 * kPi * f * t) + 0.08 * std::sin(6 * kPi * f * t);
+        loop[(start + i) % size] += gain * env * wave;
     }
+}
+
+// A note and a quieter echo of it three eighths later.
+void AddNoteWithEcho(std::vector<double>& loop, int start, int length, int midiNote, double gain,
+                     bool bright) {
+    AddNote(loop, start, length, midiNote, gain, bright);
+    AddNote(loop, start + kSamplesPerBeat * 3 / 2, length, midiNote, gain * 0.3, bright);
 }
 
 void Put16(std::FILE* f, std::uint16_t v) {
@@ -62,24 +68,28 @@ int main(int argc, char** argv) {
     std::vector<double> mix(static_cast<std::size_t>(bar) * kBars, 0.0);
     // Root, third and fifth of each chord (MIDI note numbers), one chord a bar.
     const int chords[4][3] = {{48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
-    // The melody of the second half, one note a beat (0: rest).
-    const int melody[16] = {76, 74, 72, 74, 76, 76, 72, 0, 77, 76, 74, 72, 74, 71, 74, 0};
+    // The melody of bars 5 to 16, one note a beat (0: rest), ending on the tonic so that the
+    // return to the first bar resolves.
+    const int melody[48] = {76, 74, 72, 74, 76, 76, 76, 0,  74, 74, 76, 77, 79, 0,  79, 0,
+                            76, 74, 72, 74, 76, 76, 76, 72, 77, 76, 74, 72, 74, 71, 74, 0,
+                            72, 76, 79, 76, 72, 76, 81, 0,  77, 76, 74, 72, 71, 74, 72, 0};
     for (int b = 0; b < kBars; ++b) {
         const int* chord = chords[b % 4];
         const int barStart = b * bar;
-        AddNote(mix, barStart, bar, chord[0] - 12, 0.30, false);  // bass, a whole bar
+        // The bass rings on into the next bar, so the harmony never drops out.
+        AddNote(mix, barStart, bar * 3 / 2, chord[0] - 12, 0.28, false);
         // Eighth-note arpeggio: root, third, fifth, octave, fifth, third, ...
         const int pattern[8] = {chord[0], chord[1], chord[2], chord[0] + 12,
                                 chord[2], chord[1], chord[2], chord[1]};
         const int eighth = kSamplesPerBeat / 2;
         for (int i = 0; i < 8; ++i)
-            AddNote(mix, barStart + i * eighth, eighth * 2, pattern[i] + 12, 0.12, true);
+            AddNote(mix, barStart + i * eighth, eighth * 3, pattern[i] + 12, 0.09, true);
         if (b >= 4) {
             for (int beat = 0; beat < kBeatsPerBar; ++beat) {
                 const int note = melody[(b - 4) * kBeatsPerBar + beat];
                 if (note)
-                    AddNote(mix, barStart + beat * kSamplesPerBeat, kSamplesPerBeat, note, 0.16,
-                            true);
+                    AddNoteWithEcho(mix, barStart + beat * kSamplesPerBeat, kSamplesPerBeat * 2,
+                                    note, 0.15, true);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -100,11 +101,21 @@ TEST(Music, TheGeneratedTuneIsLoopable16BitPcm) {
         peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
     EXPECT_GT(peak, 8000) << "audible";
     EXPECT_LT(peak, 32767) << "not clipped";
-    // The loop point is quiet on both sides, so the repeat does not click.
-    for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_LT(std::abs(static_cast<int>(samples[i])), 600) << "start " << i;
-        EXPECT_LT(std::abs(static_cast<int>(samples[count - 1 - i])), 600) << "end " << i;
-    }
+    // The tune goes on through the loop point: the join is no sharper than any step inside
+    // the clip (no click), and the last and first 50 ms are not a fade to silence (no gap).
+    int largestStep = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+    EXPECT_LE(std::abs(samples[0] - samples[count - 1]), largestStep);
+    const auto rms = [&](std::size_t from, std::size_t n) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + n; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        return std::sqrt(sum / static_cast<double>(n));
+    };
+    const std::size_t window = static_cast<std::size_t>(spec.freq) / 20;
+    EXPECT_GT(rms(count - window, window), 0.1 * rms(0, count)) << "the end";
+    EXPECT_GT(rms(0, window), 0.1 * rms(0, count)) << "the start";
     SDL_FreeWAV(data);
 }
 

@@ -63,6 +63,24 @@ TEST_F(PackagedFilesTest, JoinRefusesPathsThatLeaveTheFolder) {
     }
 }
 
+TEST_F(PackagedFilesTest, JoinRefusesLinksInsideTheFolderThatLeadOutOfIt) {
+    std::ofstream(t.dir.Path() / "outside.txt") << "secret";
+    fs::create_symlink(t.dir.Path(), folder / "Linked");  // a folder outside
+    fs::create_directories(folder / "Up");
+    fs::create_symlink("../../outside.txt", folder / "Up" / "title.txt");  // a file outside
+    fs::create_symlink(folder / "Up", folder / "Down");                    // inside: fine
+    for (const char* path : {"Linked\\outside.txt", "Up\\title.txt", "Down\\title.txt"}) {
+        SCOPED_TRACE(path);
+        t.app.Log().ClearCapture();
+        EXPECT_FALSE(files.Join(folder, path));
+        EXPECT_TRUE(t.app.Log().ContainsPrefix("PackagedFiles: refused the path"));
+    }
+    Write("Up/real.txt", "film");
+    EXPECT_EQ(files.Join(folder, "Down\\real.txt"), folder / "Down" / "real.txt");
+    EXPECT_EQ(files.ReadAllText(folder / "Down" / "real.txt"), "film");
+    EXPECT_EQ(files.Join(folder, "Down\\missing.txt"), folder / "Down" / "missing.txt");
+}
+
 TEST_F(PackagedFilesTest, ReadAllLinesEndsLinesAtCrOrLfOrCrLf) {
     struct Case {
         const char* text;

@@ -101,6 +101,8 @@ TEST_F(SceneFileTest, AMalformedObjectIsNamedWithItsPropertyAndNothingIsBuilt) {
         {R"({"objects": [{"name": "A", "components": [5]}]})",
          "A: \"components\": an entry is not an object: 5"},
         {R"({"objects": [{"name": "A", "components": [{"type": 5}]}]})", "A: \"type\": "},
+        {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         "A: \"position\": expected a finite number in range, got 1e+300"},
     };
     for (const auto& c : cases) {
         t.app.Log().ClearCapture();
@@ -110,6 +112,49 @@ TEST_F(SceneFileTest, AMalformedObjectIsNamedWithItsPropertyAndNothingIsBuilt) {
         ASSERT_EQ(errors.size(), 1u) << c.doc;
         EXPECT_TRUE(errors[0].starts_with(std::string("Scene Bad: ") + c.says)) << c.doc << "\n"
                                                                                 << errors[0];
+    }
+}
+
+TEST_F(SceneFileTest, NumbersOutOfRangeOrOfTheWrongKindAreNamedAndLeaveTheFieldAlone) {
+    const struct {
+        const char* field;  // one field of a TestProbe on object "A/B"
+        const char* says;   // empty: the value is taken
+        double taken = 0;
+    } cases[] = {
+        {R"("count": 1e13)",
+         "count on A/B: expected a whole number in range, got 10000000000000.0"},
+        {R"("count": 3000000000)",
+         "count on A/B: expected a whole number in range, got 3000000000"},
+        {R"("count": -3000000000)", "count on A/B: expected a whole number in range"},
+        {R"("count": 1.5)", "count on A/B: expected a whole number in range, got 1.5"},
+        {R"("count": true)", "count on A/B: expected a whole number in range, got true"},
+        {R"("count": "4")", "count on A/B: expected a whole number in range, got \"4\""},
+        {R"("speed": 1e39)", "speed on A/B: expected a finite number in range"},
+        {R"("speed": "fast")", "speed on A/B: expected a number"},
+        {R"("count": -2147483648)", "", -2147483648.0},
+        {R"("count": 2.0)", "", 2},
+        {R"("speed": -2.5e3)", "", -2500},
+    };
+    for (const auto& c : cases) {
+        t.app.Log().ClearCapture();
+        Scene& scene = t.app.Scenes().OpenEmpty("Bad");
+        const std::string doc = std::string(R"({"objects": [{"name": "A", "children": [)") +
+                                R"({"name": "B", "components": [{"type": "TestProbe", )" + c.field +
+                                "}]}]}]}";
+        ASSERT_TRUE(BuildSceneFromJson(scene, nlohmann::json::parse(doc))) << doc;
+        const Probe* probe = scene.FindPath("A/B")->GetComponent<Probe>();
+        const auto errors = t.app.Log().Texts(LogLevel::Error);
+        if (*c.says == 0) {
+            EXPECT_TRUE(errors.empty()) << doc;
+            EXPECT_EQ(probe->count + static_cast<double>(probe->speed), c.taken) << doc;
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << doc;
+        EXPECT_TRUE(errors[0].starts_with(std::string("Scene Bad: field TestProbe.") + c.says))
+            << doc << "\n"
+            << errors[0];
+        EXPECT_EQ(probe->count, 0);
+        EXPECT_EQ(probe->speed, 0);
     }
 }
 

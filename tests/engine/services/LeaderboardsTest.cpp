@@ -140,6 +140,24 @@ TEST_F(LeaderboardsTest, DailyBoardRanksAfreshWhenTheClockGoesBackADay) {
     EXPECT_EQ(t.Await(Boards().GetPlayerRange(kDay, {2})).results->front().rank, 0);
 }
 
+TEST_F(LeaderboardsTest, DailyBoardKeepsLaterDaysWhenTheClockIsSetBack) {
+    t.App().Clock().SetDate("2026-12-28");
+    Other("alice", kDay, 9);
+    t.Await(Boards().AddPlayerScore(kDay, 7));
+    t.App().Clock().SetDate("2026-12-27");  // set back, within the run
+    EXPECT_EQ(t.Await(Boards().GetScores(kDay)).total, 0);
+    t.Start();  // and at the first use of a new run
+    t.App().Clock().SetDate("2026-12-27");
+    t.SignedIn();
+    EXPECT_EQ(t.Await(Boards().GetScores(kDay)).total, 0);
+
+    t.App().Clock().SetDate("2026-12-28");  // the clock is right again
+    const auto day = t.Await(Boards().GetScores(kDay));
+    EXPECT_EQ(day.total, 2);
+    EXPECT_EQ(Ids(*day.results), (std::vector<std::string>{"alice", Me()}));
+    EXPECT_EQ(t.Await(Boards().GetPlayerRange(kDay, {1})).results->back().rank, 1);
+}
+
 TEST_F(LeaderboardsTest, EntriesAroundThePlayerReachLimitAboveAndBelow) {
     for (int i = 1; i <= 20; ++i)
         Other("p" + std::to_string(i), kAllTime, i);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DamagedIndex.h"
 #include "support/ServicesHarness.h"
 
 using namespace engine;
@@ -128,17 +129,90 @@ TEST(ServicesStates, AFailedInitialisationLeavesItUninitialisedForARetry) {
     EXPECT_EQ(t.Services().State(), ServicesState::Initialized);
 }
 
-TEST(ServicesStates, ADataFileThatIsNotADatabaseFailsInitialisationSayingSo) {
+// Ways the services file is found damaged at start; each writes the damaged file.
+struct DataDamage {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+std::vector<DataDamage> DataDamages() {
+    return {
+        {"NotADatabase",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+         }},
+        // A signed-in player with a score, whose entry in the score index no longer matches
+        // the row: the file opens and a quick check passes.
+        {"ScoreIndex",
+         [](const std::filesystem::path& file) {
+             UtcClock clock;
+             std::string id;
+             {
+                 LocalBackend backend(file, ParseBoardConfig(DefaultBoardConfig()), clock);
+                 id = backend.SignInAnonymously().id;
+                 backend.AddPlayerScore("leaderboard_all_time", id, 5);
+             }
+             std::string other = id;
+             other.back() = other.back() == 'A' ? 'B' : 'A';
+             testing_support::DamageIndex(file, "sqlite_autoindex_scores_1", id, other);
+         }},
+    };
+}
+
+TEST(ServicesDamagedData, ADamagedDataFileIsSetAsideAndTheServicesStartAfresh) {
+    for (const auto& damage : DataDamages()) {
+        SCOPED_TRACE(damage.name);
+        testing_support::TempDir dir;
+        const auto file = dir.Path() / "services.sqlite";
+        ASSERT_NO_FATAL_FAILURE(damage.make(file));
+        for (int start = 0; start < 2; ++start) {
+            Application app(testing_support::TestOptions(dir.Path()));
+            auto& services = app.Get<Services>();
+            HeadlessRunner run{app, 0.01};
+            auto finish = [&](auto& task) {
+                return run.Until([&] { return task.IsReady(); }, 1000);
+            };
+            Task<> init = services.Initialize({"production"});
+            ASSERT_TRUE(finish(init));
+            EXPECT_EQ(FailureOf(init), "");
+            int lines = 0;
+            for (const auto& line : app.Log().Texts(LogLevel::Error))
+                lines += line.rfind("Services: ", 0) == 0;
+            EXPECT_EQ(lines, start == 0 ? 1 : 0) << "one line when the file is set aside";
+            Task<> signIn = services.Authentication().SignInAnonymously();
+            ASSERT_TRUE(finish(signIn));
+            Task<LeaderboardEntry> add =
+                services.Leaderboards().AddPlayerScore("leaderboard_all_time", 3);
+            ASSERT_TRUE(finish(add));
+            ASSERT_EQ(FailureOf(add), "");
+            EXPECT_EQ(add.Result().rank, 0);
+        }
+        int kept = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            kept += e.path().filename().string().rfind("services.sqlite.damaged-", 0) == 0;
+        EXPECT_EQ(kept, 1);
+    }
+}
+
+TEST(ServicesDamagedData, AScoreThatCannotBeReadBackFailsTheRequest) {
     testing_support::TempDir dir;
-    std::ofstream(dir.Path() / "services.sqlite", std::ios::binary) << std::string(4096, 'x');
-    Application app(testing_support::TestOptions(dir.Path()));
-    Task<> init = app.Get<Services>().Initialize({"production"});
-    HeadlessRunner run{app, 0.01};
-    ASSERT_TRUE(run.Until([&] { return init.IsReady(); }, 100));
-    EXPECT_THAT(FailureOf(init), HasSubstr("not a database"));
-    EXPECT_EQ(app.Get<Services>().State(), ServicesState::Uninitialized);
-    // The connection opened on the bad file is closed again: the sanitizer build's leak
-    // check fails otherwise.
+    const auto file = dir.Path() / "services.sqlite";
+    ServicesStore store(file);
+    store.CreatePlayer({"me", "Me#0001", "0001"});
+    // Stands in for a damaged index: the row just written is not found again.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER lose AFTER INSERT ON scores "
+                           "BEGIN DELETE FROM scores WHERE seq = NEW.seq; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    try {
+        store.AddScore("board", "", "me", 5, "2026-12-27T12:00:00.000Z");
+        ADD_FAILURE() << "the lost score was answered";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot be read"));
+    }
 }
 
 TEST(ServicesFaultHooks, FailNextAndNeverAnswerNextAffectOneCallEach) {

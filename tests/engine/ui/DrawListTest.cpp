@@ -197,6 +197,31 @@ TEST_F(DrawListTest, ButtonTintsMultiplyTheirImage) {
     EXPECT_EQ(list.quads[0].color, (Color{1, 0.5f, 1, 1}));
 }
 
+TEST_F(DrawListTest, AButtonThatTakesNoClicksLooksDisabledByDefault) {
+    int clicks = 0;
+    Button& b = MakeButton(canvas, "Play", 0, 0, clicks);
+    b.TargetImage()->color = {0.2f, 0.4f, 1, 1};
+    Build();
+    ASSERT_EQ(list.quads.size(), 2u);  // the image, then its caption
+    const UiQuad image = list.quads[0], caption = list.quads[1];
+    EXPECT_EQ(caption.color, Color::White());
+
+    auto& group = b.Object().AddComponent<CanvasGroup>();
+    for (bool viaGroup : {false, true}) {
+        b.interactable = viaGroup;
+        group.interactable = !viaGroup;
+        Build();
+        ASSERT_EQ(list.quads.size(), 2u);
+        EXPECT_EQ(list.quads[0].color, image.color * b.disabledTint);
+        EXPECT_LT(list.quads[0].color.a, 1) << "dimmed, not just a shade darker";
+        EXPECT_EQ(list.quads[1].color, b.disabledTint) << "the caption fades with it";
+    }
+    b.disabledTint = Color::White();  // a scene may switch the look off
+    Build();
+    EXPECT_EQ(list.quads[0].color, image.color);
+    EXPECT_EQ(list.quads[1].color, Color::White());
+}
+
 TEST_F(DrawListTest, AFocusedFieldShowsACaret) {
     SceneObject& o = Box(canvas, "Field", 0, 0, 600, 100);
     auto& field = o.AddComponent<InputField>();

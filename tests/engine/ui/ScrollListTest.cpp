@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/render/TextureStore.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/VerticalLayout.h"
@@ -105,6 +106,22 @@ TEST_F(ScrollListTest, ADragScrollsAndIsNoClick) {
     EXPECT_FALSE(input.PointerUp(row0.x + 10, row0.y + 10));
     EXPECT_EQ(clicks[0], 1);
     EXPECT_FLOAT_EQ(viewport.GetComponent<ScrollView>()->scrollPosition, 100);
+}
+
+TEST_F(ScrollListTest, OnlyLabelsInViewAreDrawnIntoTextures) {
+    AddRows(6);  // rows 0 to 3 show, 4 and 5 lie below the viewport
+    auto& textures = t.app.Get<TextureStore>();
+    const std::size_t before = textures.Count();
+    UiDrawList list;
+    BuildUiDrawList(t.app, 540, 960, list);
+    EXPECT_EQ(textures.Count(), before + 4);
+    t.app.Get<ui::UiInput>().Wheel(200, 200, -4);  // to the end: rows 2 to 5
+    BuildUiDrawList(t.app, 540, 960, list);
+    EXPECT_EQ(textures.Count(), before + 6) << "rows 4 and 5 come into view; 0 and 1 keep theirs";
+    int drawnLabels = 0;
+    for (const auto& q : list.quads)
+        drawnLabels += q.texture ? 1 : 0;
+    EXPECT_EQ(drawnLabels, 4);
 }
 
 TEST_F(ScrollListTest, AnEmptiedListScrollsBackToTheTop) {
