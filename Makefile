@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize fuzz deps build bench format format-check clean contact-sheets
+.PHONY: play test test-sanitize fuzz deps build bench format format-check clean contact-sheets server bench-server
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,12 +29,20 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/run-tests.sh $(ASAN_BUILD)
 
+# A throwaway PostgreSQL cluster under the build folder and cinecube-server on 127.0.0.1:8080.
+server: build
+	bash scripts/server-local.sh $(BUILD) 8080
+
 # The libFuzzer harnesses (clang), each run for FUZZ_SECONDS from the seeds in tests/fuzz.
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	./$(BUILD)/bench/cinecube_bench
+
+# Load on cinecube-server: submissions per second, latency, ranks and pages at 10 M entries.
+bench-server: build
+	./$(BUILD)/bench/cinecube_server_bench
 
 # Contact sheets of the sample catalogue under docs/catalogue, for review.
 contact-sheets: build
