@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize fuzz deps build bench format format-check clean contact-sheets server bench-server
+.PHONY: play test test-sanitize fuzz deps build bench format format-check clean contact-sheets server bench-server screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -47,6 +47,11 @@ bench-server: build
 # Contact sheets of the sample catalogue under docs/catalogue, for review.
 contact-sheets: build
 	cmake --build $(BUILD) --target catalogue_contact_sheets
+
+# A picture of every screen under docs/screens, from one walk through the game in a real window
+# (a virtual display when there is none).
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD) docs/screens
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
