@@ -47,13 +47,13 @@ std::vector<TextRun> TextLabel::Runs() const {
 Texture* TextLabel::Raster(int pixelWidth, int pixelHeight, float scale) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || text.empty())
         return nullptr;
-    RasterKey key{pixelWidth, pixelHeight, scale, text, fontSize,
-                  color,      alignment,   wrap,  bold, richText};
+    RasterKey key{pixelWidth, pixelHeight, scale,       text, fontSize, color,
+                  alignment,  wrap,        shrinkToFit, bold, richText};
     if (cache_.key == key)
         return cache_.empty ? nullptr : cache_.texture.Get();
     cache_.Drop();
     cache_.key = std::move(key);
-    TextLayoutBox box{pixelWidth, pixelHeight, scale, alignment, wrap};
+    TextLayoutBox box{pixelWidth, pixelHeight, scale, alignment, wrap, shrinkToFit};
     Texture* made = RasteriseText(Runs(), box);
     cache_.texture = Handle<Texture>(made);
     cache_.empty = made == nullptr;
@@ -82,6 +82,7 @@ const Registrar<TextLabel> kReg("TextLabel", [](auto& t) {
         .Field("fontSize", &TextLabel::fontSize)
         .Field("color", &TextLabel::color)
         .Field("wrap", &TextLabel::wrap)
+        .Field("shrinkToFit", &TextLabel::shrinkToFit)
         .Field("bold", &TextLabel::bold)
         .Field("richText", &TextLabel::richText)
         .Field("hitTarget", &TextLabel::hitTarget)

@@ -29,7 +29,8 @@ std::optional<TextAlignment> ParseTextAlignment(std::string_view words);
 
 // Text drawn in its object's rect: `fontSize` in canvas units, `color` for text without a
 // colour tag, `alignment` of the lines in the rect, `wrap` at the rect's width (else lines
-// only break at line breaks), `bold`. With `richText` on (the default) the tags of
+// only break at line breaks), `shrinkToFit` (drawn smaller until the text fits the rect),
+// `bold`. With `richText` on (the default) the tags of
 // ParseRichText style the text; switch it off for text from outside (a player's name) so it
 // shows as typed. The label is drawn from a texture that is made again only when what it
 // shows changes.
@@ -42,6 +43,8 @@ public:
     Color color = Color::Black();
     TextAlignment alignment;
     bool wrap = true;
+    // Drawn smaller, as far as a quarter of `fontSize`, when the text would not fit its rect.
+    bool shrinkToFit = false;
     bool bold = false;
     bool richText = true;
     bool hitTarget = false;
@@ -64,7 +67,7 @@ private:
         float fontSize = 0;
         Color color;
         TextAlignment alignment;
-        bool wrap = false, bold = false, richText = false;
+        bool wrap = false, shrinkToFit = false, bold = false, richText = false;
         friend bool operator==(const RasterKey&, const RasterKey&) = default;
     };
     // The texture and what it was made from; a copied label starts without one.

@@ -194,23 +194,61 @@ void Compose(std::vector<Color32>& pixels, int w, int h, SDL_Surface* surface, i
 
 }  // namespace
 
-Texture* RasteriseText(const std::vector<TextRun>& runs, const TextLayoutBox& box) {
-    if (box.width <= 0 || box.height <= 0 || runs.empty())
-        return nullptr;
+namespace {
+
+// The pieces measured and broken into lines for text drawn at `scale` pixels per canvas unit;
+// false when no font serves any piece.
+bool MeasureAndLayOut(const std::vector<TextRun>& runs, const TextLayoutBox& box, float scale,
+                      std::vector<Piece>& pieces, std::vector<Line>& lines) {
     auto& fonts = Application::Current().Get<FontLibrary>();
-    std::vector<Piece> pieces = Split(runs);
+    pieces = Split(runs);
     bool anyFont = false;
     for (auto& p : pieces) {
-        p.font = fonts.Get(p.style->bold, PixelSize(*p.style, box.scale));
+        p.font = fonts.Get(p.style->bold, PixelSize(*p.style, scale));
         anyFont = anyFont || p.font;
         if (p.font && !p.text.empty())
             TTF_SizeUTF8(p.font, p.text.c_str(), &p.width, nullptr);
     }
     if (!anyFont)
+        return false;
+    TTF_Font* baseFont = fonts.Get(runs.front().style.bold, PixelSize(runs.front().style, scale));
+    lines = LayOut(pieces, box, baseFont ? TTF_FontLineSkip(baseFont) : 0);
+    return true;
+}
+
+bool Fits(const std::vector<Line>& lines, const TextLayoutBox& box) {
+    int total = 0;
+    for (const auto& l : lines) {
+        if (l.width > box.width)
+            return false;
+        total += l.height;
+    }
+    return total <= box.height;
+}
+
+}  // namespace
+
+float FittedScale(const std::vector<TextRun>& runs, const TextLayoutBox& box) {
+    std::vector<Piece> pieces;
+    std::vector<Line> lines;
+    float scale = box.scale;
+    // Each step is 10% smaller, down to a quarter of the size asked for.
+    for (float factor = 1; factor >= kMinShrink; factor *= 0.9f) {
+        scale = box.scale * factor;
+        if (!MeasureAndLayOut(runs, box, scale, pieces, lines) || Fits(lines, box))
+            break;
+    }
+    return scale;
+}
+
+Texture* RasteriseText(const std::vector<TextRun>& runs, const TextLayoutBox& box) {
+    if (box.width <= 0 || box.height <= 0 || runs.empty())
         return nullptr;
-    TTF_Font* baseFont =
-        fonts.Get(runs.front().style.bold, PixelSize(runs.front().style, box.scale));
-    const std::vector<Line> lines = LayOut(pieces, box, baseFont ? TTF_FontLineSkip(baseFont) : 0);
+    const float scale = box.shrinkToFit ? FittedScale(runs, box) : box.scale;
+    std::vector<Piece> pieces;
+    std::vector<Line> lines;
+    if (!MeasureAndLayOut(runs, box, scale, pieces, lines))
+        return nullptr;
 
     int total = 0;
     for (const auto& l : lines)

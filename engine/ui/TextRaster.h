@@ -42,7 +42,16 @@ struct TextLayoutBox {
     float scale = 1;
     const TextAlignment& alignment;
     bool wrap = true;
+    // Draw smaller, down to kMinShrink of the size, until every line fits the box's width and
+    // all lines its height.
+    bool shrinkToFit = false;
 };
+
+constexpr float kMinShrink = 0.25f;
+
+// The pixels per canvas unit at which the runs fit the box (its own scale when they fit as
+// they are; kMinShrink of it at the least).
+float FittedScale(const std::vector<TextRun>& runs, const TextLayoutBox& box);
 
 // Draws the runs into a new texture of the box's size (transparent where there is no text);
 // null when there is nothing to draw or no font.

@@ -187,3 +187,21 @@ TEST(SceneObjectShutdownTest, EndingWithRunningSequencesTasksAndKeptObjectsIsCle
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoadTest, LoadingASceneThatDoesNotExistIsLoggedAndTheCurrentSceneStays) {
+    testing_support::TestApp t;
+    engine::Scene& current = t.app.Scenes().OpenEmpty("Current");
+    engine::SceneObject& kept = current.CreateObject("StillHere");
+    t.app.Scenes().Load("NoSuchScene");
+    engine::HeadlessRunner(t.app).Frames(2);
+    EXPECT_EQ(&t.app.Scenes().Active(), &current);
+    EXPECT_FALSE(kept.IsDestroyed());
+    EXPECT_FALSE(t.app.Scenes().LoadPending());
+    EXPECT_TRUE(
+        t.app.Log().Contains("Scene NoSuchScene cannot be loaded; the current scene stays"));
+    EXPECT_TRUE(t.app.Log().ContainsPrefix("Scene file not found: "));
+}
+
+}  // namespace
