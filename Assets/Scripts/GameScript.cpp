@@ -98,6 +98,13 @@ void GameScript::OnCreate() {
     engine::Detach(Utils::InitializeServices());
 }
 
+void GameScript::OnDestroy() {
+    for (auto* texture : {&_screenTexture, &_posterTexture, &_rightPosterTexture}) {
+        if (*texture)
+            (*texture)->Destroy();
+    }
+}
+
 void GameScript::OnStart() {
     Ads::Hide();
     engine::Application::Current().GetTime().SetTimeScale(1);
@@ -497,6 +504,7 @@ engine::Sequence GameScript::WaitToPushCubesWrongAnswer() {
         right >= 0 ? _filmOptions[static_cast<std::size_t>(right)].posterUrl : std::string();
     engine::Handle<engine::Texture> holder;
     ApplyTextureToCube(cube, holder, PosterTexture(posterUrl, kGreen), false);
+    _rightPosterTexture = holder;
 
     co_await engine::WaitSeconds{4.2};
     engine::Log::Info("Wrong answer !!!");
