@@ -61,6 +61,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnTouchStarted(const engine::Touch& touch) override;
+    void OnDestroy() override;
 
     static constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
     static constexpr engine::Color kBlack{0, 0, 0, 1};
@@ -134,6 +135,7 @@ private:
     engine::Handle<engine::Texture> _screenTexture;
     engine::Handle<engine::SceneObject> _posterCube;
     engine::Handle<engine::Texture> _posterTexture;
+    engine::Handle<engine::Texture> _rightPosterTexture;  // shown after a wrong answer
     std::vector<std::string> _allFiles;
     std::vector<std::string> _screenshotFiles;
     std::vector<std::string> _screenshotFilesAll;
