@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize soak fuzz deps build bench format format-check clean contact-sheets
+.PHONY: play test test-sanitize soak fuzz deps build bench format format-check clean contact-sheets server bench-server screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +34,10 @@ SOAK_GAMES ?= 200
 soak: build
 	CINECUBE_SOAK_GAMES=$(SOAK_GAMES) ./$(BUILD)/tests/play_tests --gtest_filter='SoakTest.*'
 
+# A throwaway PostgreSQL cluster under the build folder and cinecube-server on 127.0.0.1:8080.
+server: build
+	bash scripts/server-local.sh $(BUILD) 8080
+
 # The libFuzzer harnesses (clang), each run for FUZZ_SECONDS from the seeds in tests/fuzz.
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
@@ -41,9 +45,18 @@ fuzz: deps
 bench: build
 	./$(BUILD)/bench/cinecube_bench
 
+# Load on cinecube-server: submissions per second, latency, ranks and pages at 10 M entries.
+bench-server: build
+	./$(BUILD)/bench/cinecube_server_bench
+
 # Contact sheets of the sample catalogue under docs/catalogue, for review.
 contact-sheets: build
 	cmake --build $(BUILD) --target catalogue_contact_sheets
+
+# A picture of every screen under docs/screens, from one walk through the game in a real window
+# (a virtual display when there is none).
+screenshots: build
+	bash scripts/screenshots.sh $(BUILD) docs/screens
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -10,6 +10,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev libturbojpeg0-dev libpng-dev libsqlite3-dev libicu-dev
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev
+  # the services server: HTTP, PostgreSQL's client library and PostgreSQL itself
+  libcpp-httplib-dev libpq-dev postgresql-15
   # drawing the sample catalogue: shapes and gradients, title lettering
   libcairo2-dev libpango1.0-dev
   # tests and benchmarks
@@ -18,6 +20,8 @@ PACKAGES=(
   fonts-dejavu-core
   # virtual display and software OpenGL for the screenshot tests
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  # real pointer clicks and key presses for the live-window tests
+  libx11-dev libxtst-dev
 )
 
 missing=()

@@ -30,14 +30,6 @@ engine::PreferenceStore& Store() {
     return engine::Application::Current().Get<engine::PreferenceStore>();
 }
 
-bool IsBlank(const std::string& text) {
-    for (const char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f')
-            return false;
-    }
-    return true;
-}
-
 // A required scene field: a road that reaches one that is not set ends with an error.
 template <class C>
 C& Required(engine::Handle<C>& field, const char* name) {
@@ -46,32 +38,27 @@ C& Required(engine::Handle<C>& field, const char* name) {
     return *field;
 }
 
-// A key of the reply with its JSON type; texts may be null.
-const nlohmann::json& Member(const nlohmann::json& j, const char* key) {
-    if (!j.is_object())
-        throw std::invalid_argument("the reply is not an object");
-    const auto it = j.find(key);
-    if (it == j.end())
-        throw std::invalid_argument(std::string("the reply has no \"") + key + "\"");
-    return *it;
-}
-
+// A text key of the reply: missing or null reads as empty text.
 std::string TextMember(const nlohmann::json& j, const char* key) {
-    const nlohmann::json& v = Member(j, key);
-    if (v.is_null())
+    const auto it = j.find(key);
+    if (it == j.end() || it->is_null())
         return "";
-    if (!v.is_string())
+    if (!it->is_string())
         throw std::invalid_argument(std::string("\"") + key + "\" is not text");
-    return v.get<std::string>();
+    return it->get<std::string>();
 }
 }  // namespace
 
 void from_json(const nlohmann::json& j, CountUserResult& r) {
     try {
-        const nlohmann::json& success = Member(j, "success");
-        if (!success.is_boolean())
-            throw std::invalid_argument("\"success\" is not true or false");
-        r.success = success.get<bool>();
+        if (!j.is_object())
+            throw std::invalid_argument("the reply is not an object");
+        r = CountUserResult{};
+        if (const auto success = j.find("success"); success != j.end()) {
+            if (!success->is_boolean())
+                throw std::invalid_argument("\"success\" is not true or false");
+            r.success = success->get<bool>();
+        }
         r.count = TextMember(j, "count");
         r.message = TextMember(j, "message");
     } catch (const std::invalid_argument& e) {
@@ -90,7 +77,7 @@ engine::Task<> FirstSceneScript::FirstRunRoad() {
     Required(buttonSave, "buttonSave").interactable = false;
 
     auto& scenes = engine::Application::Current().Scenes();
-    if (!IsBlank(Store().GetString(UtilsValues::UsernumberKey))) {
+    if (!engine::unicode::IsBlank(Store().GetString(UtilsValues::UsernumberKey))) {
         scenes.Load(kMainScene);
         co_return;
     }
@@ -121,17 +108,20 @@ engine::Task<> FirstSceneScript::FirstRunRoad() {
     engine::Log::Info("first Signed in PlayerId: " + auth.PlayerId());
     engine::Log::Info("first Signed in PlayerName: " + auth.PlayerName());
 
+    // All three parts are checked before any is armed: one that went during the waits ends the
+    // road with the field still locked.
     engine::InputField& field = Required(inputField, "inputField");
+    engine::Button& save = Required(buttonSave, "buttonSave");
+    engine::Button& newName = Required(buttonNewName, "buttonNewName");
+
     field.contentType = engine::ContentType::Custom;
     field.validator = &FirstSceneScript::ValidateChar;
     field.onValueChanged.AddListener([this](const std::string& text) { OnValueChanged(text); });
     field.interactable = true;
     field.SetText(name);
 
-    engine::Button& save = Required(buttonSave, "buttonSave");
     save.interactable = true;
     save.onClick.AddListener([this] { SaveButton(); });
-    engine::Button& newName = Required(buttonNewName, "buttonNewName");
     newName.interactable = true;
     newName.onClick.AddListener([this] { NewNameButton(); });
 }
@@ -214,31 +204,46 @@ bool FirstSceneScript::IsValidName(const std::string& name) {
            engine::unicode::IsLetter(units.front());
 }
 
+// The handlers below run inside the field's and the buttons' events, so they never throw:
+// a part that is gone is logged and what needs it is skipped.
+
 void FirstSceneScript::OnValueChanged(const std::string& input) {
     const bool valid = IsValidName(input);
-    Required(buttonSave, "buttonSave").interactable = valid;
-    engine::Image* image = Required(inputField, "inputField").TargetImage();
-    if (!image)
-        throw std::runtime_error("FirstSceneScript: the name field has no image to colour");
-    image->color = valid ? kValidColour : kInvalidColour;
+    if (buttonSave)
+        buttonSave->interactable = valid;
+    else
+        engine::Log::Error("FirstSceneScript: no Save button to switch");
+    engine::Image* image = inputField ? inputField->TargetImage() : nullptr;
+    if (image)
+        image->color = valid ? kValidColour : kInvalidColour;
+    else
+        engine::Log::Error("FirstSceneScript: the name field has no image to colour");
 }
 
 void FirstSceneScript::SaveButton() {
-    Store().SetString(UtilsValues::UsernameKey, Required(inputField, "inputField").GetText());
-    Store().Save();
+    if (inputField) {
+        Store().SetString(UtilsValues::UsernameKey, inputField->GetText());
+        Store().Save();
+    } else {
+        engine::Log::Error("FirstSceneScript: no name field to save; the stored name stays");
+    }
     engine::Application::Current().Scenes().Load(kMainScene);
 }
 
 void FirstSceneScript::NewNameButton() {
-    engine::Button& newName = Required(buttonNewName, "buttonNewName");
-    engine::InputField& field = Required(inputField, "inputField");
-    newName.interactable = false;
-    field.interactable = false;
+    if (!inputField) {
+        engine::Log::Error("FirstSceneScript: no name field for a new name");
+        return;
+    }
+    if (buttonNewName)
+        buttonNewName->interactable = false;
+    inputField->interactable = false;
     // Emptied first, so that the check runs even when the new name equals the old one.
-    field.SetText("");
-    field.SetText(GenerateUsername());
-    field.interactable = true;
-    newName.interactable = true;
+    inputField->SetText("");
+    inputField->SetText(GenerateUsername());
+    inputField->interactable = true;
+    if (buttonNewName)
+        buttonNewName->interactable = true;
 }
 
 std::string FirstSceneScript::GenerateUsername() {

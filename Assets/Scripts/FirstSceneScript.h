@@ -13,8 +13,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
 
-// The cloud function "CountUser"'s reply, read by field name. Every key must be there with
-// its type (texts may be null, read as empty); anything else fails the call.
+// The cloud function "CountUser"'s reply, read by field name: a missing key keeps its default
+// and unknown keys are ignored. A reply that is not an object, or a key of the wrong type (texts
+// may be null, read as empty), fails the call.
 struct CountUserResult {
     bool success = false;
     std::string count;    // the player number as text, stored as it comes

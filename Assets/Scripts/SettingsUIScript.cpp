@@ -56,7 +56,7 @@ void SettingsUIScript::OnStart() {
 }
 
 void SettingsUIScript::InitValues() {
-    const auto bind = [this](engine::Button* button, std::function<void()> click) {
+    const auto bind = [](engine::Button* button, std::function<void()> click) {
         if (button)
             button->onClick.AddListener(std::move(click));
         return engine::Handle<engine::Button>(button);

@@ -20,6 +20,17 @@ std::vector<BoardConfig> ConfiguredBoards(const AppOptions& options) {
 }  // namespace
 
 Services::Services(Application& app) : app_(app) {
+    const std::string url = app.Options().Setting("services-url");
+    if (!url.empty()) {
+        const double ms = app.Options().SettingNumber("services-timeout-ms",
+                                                      RemoteBackend::kDefaultTimeoutSeconds * 1000);
+        const double seconds =
+            std::isfinite(ms) && ms > 0 ? ms / 1000.0 : RemoteBackend::kDefaultTimeoutSeconds;
+        remote_ = std::make_unique<RemoteBackend>(
+            app.Queue(), url, app.Options().dataDir / "services-session.json", seconds);
+        backendError_ = "The services go to the server at " + url + ", not to a local back end";
+        return;
+    }
     try {
         backend_ = std::make_unique<LocalBackend>(app.Options().dataDir / "services.sqlite",
                                                   ConfiguredBoards(app.Options()), app.Clock());
@@ -66,13 +77,20 @@ Task<> Services::Initialize(const InitializationOptions& options) {
             state_ = ServicesState::Initializing;
             environment_ = options.environmentName;
             const auto fault = faults_.Take("Initialize");
-            std::optional<std::string> failure;
-            if (Offline()) {
-                failure = kOfflineMessage;
-            } else if (fault && fault->kind == ServiceFaults::Kind::Fail) {
-                failure = fault->message;
-            }
-            if (!fault || fault->kind != ServiceFaults::Kind::NeverAnswer) {
+            const std::optional<std::string> failure = RefusalOf(fault);
+            const bool silent = fault && fault->kind == ServiceFaults::Kind::NeverAnswer;
+            if (remote_ && !failure && !silent) {
+                // The server is asked whether it answers and who the stored session is.
+                remote_->Dispatch([this](RemoteClient& client) -> std::function<void()> {
+                    try {
+                        std::optional<Player> player = client.Connect();
+                        return [this, player] { Settle(std::nullopt, player); };
+                    } catch (const std::exception& e) {
+                        std::string error = e.what();
+                        return [this, error] { Settle(error, std::nullopt); };
+                    }
+                });
+            } else if (!silent) {
                 app_.Queue().PostDelayed(LatencySeconds(),
                                          [this, failure] { FinishInitialize(failure); });
             }
@@ -85,15 +103,32 @@ Task<> Services::Joined(Task<bool> finished) {
     co_await finished;
 }
 
+std::optional<std::string> Services::RefusalOf(
+    const std::optional<ServiceFaults::Fault>& fault) const {
+    if (Offline())
+        return kOfflineMessage;
+    if (fault && fault->kind == ServiceFaults::Kind::Fail)
+        return fault->message;
+    return std::nullopt;
+}
+
 void Services::FinishInitialize(const std::optional<std::string>& failure) {
     std::optional<std::string> error = failure;
-    if (!error) {
+    std::optional<Player> player;
+    if (!error && !remote_) {
         try {
-            player_ = Backend().RestoreSession();
+            player = Backend().RestoreSession();
         } catch (const std::exception& e) {
             error = e.what();
         }
     }
+    Settle(error, player);
+}
+
+void Services::Settle(const std::optional<std::string>& error,
+                      const std::optional<Player>& player) {
+    if (!error)
+        player_ = player;
     state_ = error ? ServicesState::Uninitialized : ServicesState::Initialized;
     for (auto& waiting : std::exchange(initWaiting_, {})) {
         if (error) {
@@ -120,6 +155,13 @@ std::string AuthenticationService::PlayerName() const {
 
 Task<> AuthenticationService::SignInAnonymously() {
     Services& s = services_;
+    if (s.remote_) {
+        Task<ServicesStore::Player> signIn = s.RemoteRequest<ServicesStore::Player>(
+            "SignInAnonymously", [](RemoteClient& c, bool) { return c.SignInAnonymously(); });
+        ServicesStore::Player player = co_await signIn;
+        s.player_ = player;
+        co_return;
+    }
     co_await s.Request<bool>("SignInAnonymously", [&s](bool) {
         s.player_ = s.Backend().SignInAnonymously();
         return true;
@@ -128,6 +170,12 @@ Task<> AuthenticationService::SignInAnonymously() {
 
 Task<std::string> AuthenticationService::UpdatePlayerName(std::string name) {
     Services& s = services_;
+    if (s.remote_) {
+        return Renamed(s, s.RemoteRequest<ServicesStore::Player>(
+                              "UpdatePlayerName", [name = std::move(name)](RemoteClient& c, bool) {
+                                  return c.SetPlayerName(name);
+                              }));
+    }
     return s.Request<std::string>("UpdatePlayerName", [&s, name = std::move(name)](bool) {
         const std::string full = s.Backend().SetPlayerName(s.RequirePlayer().id, name);
         s.player_->name = full;
@@ -139,6 +187,14 @@ void AuthenticationService::SignOut() {
     services_.player_.reset();
     if (services_.backend_)
         services_.backend_->SignOut();
+    if (services_.remote_)
+        services_.remote_->SignOut();
+}
+
+Task<std::string> AuthenticationService::Renamed(Services& s, Task<ServicesStore::Player> rename) {
+    ServicesStore::Player player = co_await rename;
+    s.player_ = player;
+    co_return player.name;
 }
 
 // ---- leaderboards --------------------------------------------------------------------------
@@ -146,6 +202,12 @@ void AuthenticationService::SignOut() {
 Task<LeaderboardEntry> LeaderboardsService::AddPlayerScore(std::string leaderboardId,
                                                            double score) {
     Services& s = services_;
+    if (s.remote_) {
+        return s.RemoteRequest<LeaderboardEntry>(
+            "AddPlayerScore", [id = std::move(leaderboardId), score](RemoteClient& c, bool) {
+                return c.AddPlayerScore(id, score);
+            });
+    }
     return s.Request<LeaderboardEntry>(
         "AddPlayerScore", [&s, id = std::move(leaderboardId), score](bool) {
             if (!std::isfinite(score))
@@ -157,6 +219,16 @@ Task<LeaderboardEntry> LeaderboardsService::AddPlayerScore(std::string leaderboa
 Task<LeaderboardScoresPage> LeaderboardsService::GetScores(std::string leaderboardId,
                                                            GetScoresOptions options) {
     Services& s = services_;
+    if (s.remote_) {
+        return s.RemoteRequest<LeaderboardScoresPage>(
+            "GetScores",
+            [id = std::move(leaderboardId), options](RemoteClient& c, bool withoutList) {
+                auto page = c.GetScores(id, options);
+                if (withoutList)
+                    page.results.reset();
+                return page;
+            });
+    }
     return s.Request<LeaderboardScoresPage>(
         "GetScores", [&s, id = std::move(leaderboardId), options](bool withoutList) {
             s.RequirePlayer();
@@ -170,6 +242,16 @@ Task<LeaderboardScoresPage> LeaderboardsService::GetScores(std::string leaderboa
 Task<LeaderboardScores> LeaderboardsService::GetPlayerRange(std::string leaderboardId,
                                                             GetPlayerRangeOptions options) {
     Services& s = services_;
+    if (s.remote_) {
+        return s.RemoteRequest<LeaderboardScores>(
+            "GetPlayerRange",
+            [id = std::move(leaderboardId), options](RemoteClient& c, bool withoutList) {
+                auto scores = c.GetPlayerRange(id, options);
+                if (withoutList)
+                    scores.results.reset();
+                return scores;
+            });
+    }
     return s.Request<LeaderboardScores>(
         "GetPlayerRange", [&s, id = std::move(leaderboardId), options](bool withoutList) {
             auto scores = s.Backend().GetPlayerRange(id, s.RequirePlayer().id, options);
@@ -183,6 +265,11 @@ Task<LeaderboardScores> LeaderboardsService::GetPlayerRange(std::string leaderbo
 
 Task<nlohmann::json> CloudFunctionsService::CallEndpoint(std::string name) {
     Services& s = services_;
+    if (s.remote_) {
+        return s.RemoteRequest<nlohmann::json>(
+            "CallEndpoint",
+            [name = std::move(name)](RemoteClient& c, bool) { return c.CallEndpoint(name); });
+    }
     return s.Request<nlohmann::json>("CallEndpoint", [&s, name = std::move(name)](bool) {
         return s.Backend().CallEndpoint(name, s.RequirePlayer().id);
     });

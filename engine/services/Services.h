@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Task.h"
 #include "engine/services/LocalBackend.h"
+#include "engine/services/RemoteBackend.h"
 #include "engine/services/ServiceFaults.h"
 #include "engine/services/ServiceTypes.h"
 
@@ -33,6 +34,8 @@ public:
     void SignOut();  // ends the session, also for the next start
 
 private:
+    static Task<std::string> Renamed(Services& s, Task<ServicesStore::Player> rename);
+
     Services& services_;
 };
 
@@ -82,6 +85,9 @@ private:
 // The online game services as the game sees them, served by a back end in the process with
 // its data in <dataDir>/services.sqlite. Every call completes later on the main thread, after
 // the latency that the setting "services-latency-ms" chooses (default 40, unscaled time).
+// With the setting "services-url" (such as http://127.0.0.1:8080) the calls go to that
+// cinecube-server instead, off the main thread, each given "services-timeout-ms" (default
+// 5000) to answer; the session's token is kept in <dataDir>/services-session.json.
 // "offline" = "1" makes every call fail as with a lost network. Requests other than the
 // initialisation fail until the services are initialised.
 class Services : public Module {
@@ -100,7 +106,8 @@ public:
     CloudFunctionsService& CloudFunctions() { return cloudFunctions_; }
     ServiceFaults& Faults() { return faults_; }
     // The server side and its store, for tests and benchmarks that set data up directly.
-    // Throws ServiceError when the data file could not be opened.
+    // Throws ServiceError when the data file could not be opened, or when the services go
+    // to a server.
     LocalBackend& Backend();
 
     static constexpr double kDefaultLatencyMs = 40;
@@ -117,6 +124,7 @@ private:
     bool Offline() const;
     const Player& RequirePlayer() const;
     void FinishInitialize(const std::optional<std::string>& failure);
+    void Settle(const std::optional<std::string>& error, const std::optional<Player>& player);
     static Task<> Joined(Task<bool> finished);
 
     // Sends one request: refused when offline or by a test hook; else `work` runs on the back
@@ -125,11 +133,18 @@ private:
     // `work` learns whether a test hook asked for an answer without its list.
     template <class T>
     Task<T> Request(const std::string& call, std::function<T(bool withoutList)> work);
+    // The same for the server: `work` runs on the worker, after the same refusals.
+    template <class T>
+    Task<T> RemoteRequest(const std::string& call,
+                          std::function<T(RemoteClient&, bool withoutList)> work);
+    // Why a request fails without an answer: offline, or a test hook's failure.
+    std::optional<std::string> RefusalOf(const std::optional<ServiceFaults::Fault>& fault) const;
 
     Application& app_;
     ServicesState state_ = ServicesState::Uninitialized;
     std::string environment_;
     std::unique_ptr<LocalBackend> backend_;
+    std::unique_ptr<RemoteBackend> remote_;
     std::string backendError_;
     std::optional<Player> player_;
     std::vector<Completion<bool>> initWaiting_;
@@ -151,12 +166,7 @@ Task<T> Services::Request(const std::string& call, std::function<T(bool withoutL
         return done.GetTask();
     }
     Task<T> task = done.GetTask();
-    std::optional<std::string> refusal;
-    if (Offline()) {
-        refusal = kOfflineMessage;
-    } else if (fault && fault->kind == ServiceFaults::Kind::Fail) {
-        refusal = fault->message;
-    }
+    const std::optional<std::string> refusal = RefusalOf(fault);
     if (fault && fault->kind == ServiceFaults::Kind::NeverAnswer)
         return task;
     const bool withoutList = fault && fault->kind == ServiceFaults::Kind::WithoutList;
@@ -184,6 +194,36 @@ Task<T> Services::Request(const std::string& call, std::function<T(bool withoutL
                                      done.Fail(std::make_exception_ptr(ServiceError(e.what())));
                                  }
                              });
+    return task;
+}
+
+template <class T>
+Task<T> Services::RemoteRequest(const std::string& call,
+                                std::function<T(RemoteClient&, bool withoutList)> work) {
+    const std::optional<ServiceFaults::Fault> fault = faults_.Take(call);
+    Completion<T> done;
+    if (state_ != ServicesState::Initialized) {
+        // Failed before the task is made, so that it is finished when the caller gets it.
+        done.Fail(std::make_exception_ptr(
+            ServiceError("Services are not initialized: initialize them before " + call)));
+        return done.GetTask();
+    }
+    Task<T> task = done.GetTask();
+    std::optional<std::string> refusal = RefusalOf(fault);
+    if (!refusal && !player_ && call != "SignInAnonymously")
+        refusal = "No player is signed in";
+    if (fault && fault->kind == ServiceFaults::Kind::NeverAnswer)
+        return task;
+    if (refusal) {
+        app_.Queue().Post([done, refusal]() mutable {
+            done.Fail(std::make_exception_ptr(ServiceError(*refusal)));
+        });
+        return task;
+    }
+    const bool withoutList = fault && fault->kind == ServiceFaults::Kind::WithoutList;
+    remote_->Call<T>(
+        [work = std::move(work), withoutList](RemoteClient& c) { return work(c, withoutList); },
+        done);
     return task;
 }
 

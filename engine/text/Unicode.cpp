@@ -88,6 +88,18 @@ bool IsDigit(char16_t unit) {
     return IsDigit(static_cast<char32_t>(unit));
 }
 
+bool IsBlank(std::string_view utf8) {
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const int32_t length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0 || !u_isUWhiteSpace(c))
+            return false;
+    }
+    return true;
+}
+
 std::string UpperFirst(std::string_view utf8, const std::string& icuLocale) {
     if (utf8.empty())
         return std::string(utf8);

@@ -21,6 +21,10 @@ bool IsLetter(char32_t codePoint);
 bool IsDigit(char16_t unit);
 bool IsDigit(char32_t codePoint);
 
+// True when `utf8` is empty or made only of Unicode white space (the White_Space property:
+// blanks, tabs, line ends, no-break and typographic spaces). Invalid UTF-8 is not white space.
+bool IsBlank(std::string_view utf8);
+
 // `utf8` with its first character upper-cased by the casing rules of the given ICU locale
 // ("en", "ru", "tr", ...); the rest stays as it is.
 std::string UpperFirst(std::string_view utf8, const std::string& icuLocale);

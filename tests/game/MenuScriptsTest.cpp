@@ -49,6 +49,7 @@ TEST_F(MenuScriptsTest, TheMainMenuWithoutItsObjectsLogsEachAndKeepsRunning) {
     t.app.Log().ClearCapture();
     CreateObject("Second").AddComponent<MainUIScript>();
     run.Frames(1);
+    ASSERT_GE(Errors().size(), 2u);
     EXPECT_EQ(Errors()[1], "MainUIScript: no active object named \"ImageScore\"");
 }
 

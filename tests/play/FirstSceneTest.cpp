@@ -8,8 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "FirstSceneFixture.h"
 #include "FirstSceneScript.h"
@@ -35,14 +39,20 @@ namespace {
 
 class FirstSceneTest : public ::testing::Test {
 protected:
-    testing_support::RestartableApp t;
+    std::unique_ptr<testing_support::RestartableApp> t =
+        std::make_unique<testing_support::RestartableApp>();
 
-    Application& App() { return t.App(); }
+    Application& App() { return t->App(); }
     PreferenceStore& Prefs() { return App().Get<PreferenceStore>(); }
-    Services& Svc() { return t.Services(); }
+    Services& Svc() { return t->Services(); }
 
     // A new start of the game on the same data folder.
-    void Restart() { t.Start(); }
+    void Restart() { t->Start(); }
+    // A first start on a new data folder.
+    void NewInstall() {
+        t.reset();
+        t = std::make_unique<testing_support::RestartableApp>();
+    }
     void Open() { ASSERT_TRUE(play_support::OpenFirstScene(App())); }
     void Frames(int n) { HeadlessRunner(App(), 1.0 / 60).Frames(n); }
     bool Until(const std::function<bool()>& done, int frames = 600) {
@@ -61,16 +71,65 @@ protected:
         ASSERT_TRUE(Until([this] { return Armed(); })) << "the field was never armed";
     }
     std::string LabelOf(const char* object) { return FirstTextLabel(FindObject(object))->text; }
+
+    // The first scene with `edit` applied to its file, written to the data folder and opened
+    // with the stand-in main scene.
+    void OpenEdited(const std::function<void(nlohmann::json& scene)>& edit) {
+        nlohmann::json scene = nlohmann::json::parse(
+            std::ifstream(App().Options().assetsRoot / "Scenes" / "FirstScene.json"));
+        edit(scene);
+        const auto dir = std::filesystem::path(App().Options().dataDir) / "EditedScenes";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "FirstScene.json") << scene.dump(2);
+        App().Scenes().SetSource(std::make_unique<play_support::StandInMainScene>(dir));
+        ASSERT_TRUE(App().Scenes().OpenFirst("FirstScene"));
+    }
+    // The first scene with the name field editable and light red, so that the road's lock and
+    // the name check both have something to change.
+    void OpenUnlocked() {
+        OpenEdited([](nlohmann::json& scene) {
+            ComponentIn(scene, "Canvas/NameField", "InputField")["interactable"] = true;
+            ComponentIn(scene, "Canvas/NameField", "Image")["color"] = {1, 0.8, 0.8, 1};
+        });
+    }
+
+    // The components of the object at `path` ("Canvas/NameField") in a scene file.
+    static nlohmann::json& ComponentsAt(nlohmann::json& scene, std::string_view path) {
+        nlohmann::json* objects = &scene["objects"];
+        nlohmann::json* found = nullptr;
+        for (std::size_t start = 0; start <= path.size();) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::string_view name = path.substr(start, end - start);
+            const auto it =
+                std::find_if(objects->begin(), objects->end(),
+                             [&](const nlohmann::json& o) { return o["name"] == name; });
+            if (it == objects->end())
+                throw std::invalid_argument("no object " + std::string(path));
+            found = &*it;
+            objects = &(*found)["children"];
+            start = end + 1;
+        }
+        return (*found)["components"];
+    }
+    static nlohmann::json& ComponentIn(nlohmann::json& scene, std::string_view path,
+                                       std::string_view type) {
+        for (auto& c : ComponentsAt(scene, path)) {
+            if (c["type"] == type)
+                return c;
+        }
+        throw std::invalid_argument("no " + std::string(type) + " on " + std::string(path));
+    }
 };
 
 TEST_F(FirstSceneTest, AFirstStartStoresTheNumberAndANameAndArmsTheField) {
-    Open();
+    OpenUnlocked();
     Frames(1);
     EXPECT_EQ(App().GetTime().TargetFrameRate(), 60);
     EXPECT_FALSE(Field().interactable);
     EXPECT_FALSE(ButtonOf("SaveButton").interactable);
     EXPECT_FALSE(ButtonOf("NewNameButton").interactable);
     EXPECT_FALSE(ui::TypeText("NameField", "x")) << "locked while the number is fetched";
+    EXPECT_EQ(FieldColour(), FirstSceneScript::kInvalidColour) << "not checked before arming";
 
     ASSERT_TRUE(Until([this] { return Armed(); }));
     EXPECT_EQ(Prefs().GetString("usernumber"), "1");
@@ -103,7 +162,7 @@ TEST_F(FirstSceneTest, AFirstStartStoresTheNumberAndANameAndArmsTheField) {
 TEST_F(FirstSceneTest, ALaterStartGoesStraightToTheMainSceneWithoutTheServices) {
     Prefs().SetString("usernumber", "12");  // and no name: still a later start
     Prefs().Save();
-    Open();
+    OpenUnlocked();
     EXPECT_FALSE(Field().interactable);
     Frames(1);
     EXPECT_TRUE(Left());
@@ -112,20 +171,46 @@ TEST_F(FirstSceneTest, ALaterStartGoesStraightToTheMainSceneWithoutTheServices) 
 }
 
 TEST_F(FirstSceneTest, ANumberOfBlanksCountsAsNoneAndIsReplacedByTheNextNumber) {
-    OpenArmed();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
     EXPECT_EQ(Prefs().GetString("usernumber"), "1");
+    // A name of the player's own, with a digit, which no generated name has.
+    Field().SetText("Brave7");
+    ASSERT_TRUE(ui::ClickObject("SaveButton"));
     const std::string first = Prefs().GetString("username");
-    Prefs().SetString("usernumber", " \t ");
+    ASSERT_EQ(first, "Brave7");
+    Prefs().SetString("usernumber", " \t\u00A0\u3000");
     Prefs().Save();
 
     Restart();  // the back end keeps its count across the restart
-    OpenArmed();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
     EXPECT_EQ(Prefs().GetString("usernumber"), "2");
+    EXPECT_NE(Prefs().GetString("username"), first) << "the name is replaced with the number";
     EXPECT_EQ(Prefs().GetString("username"), Field().GetText());
 }
 
+TEST_F(FirstSceneTest, OnlyANumberOfUnicodeWhiteSpaceCountsAsNone) {
+    const struct {
+        const char* number;
+        bool none;
+    } cases[] = {
+        {" \t\r\n", true},
+        {"\u00A0\u2003\u3000\u2028", true},  // no-break, em, ideographic; line separator
+        {"\u200B", false},                   // a zero-width space is not white space
+        {"\u00A07 ", false},                 // a no-break space, then 7
+    };
+    for (const auto& c : cases) {
+        Restart();
+        Prefs().SetString("usernumber", c.number);
+        Prefs().Save();
+        Open();
+        Frames(1);
+        EXPECT_EQ(Left(), !c.none) << testing::PrintToString(c.number);
+        EXPECT_EQ(Svc().State() != ServicesState::Uninitialized, c.none)
+            << testing::PrintToString(c.number);
+    }
+}
+
 TEST_F(FirstSceneTest, EveryFailureOnTheWayLeavesWithNothingStored) {
-    const std::string notRead = "CatchError in CountUser: Cannot read the CountUser reply: ";
     const struct {
         const char* what;
         std::function<void(Services&)> arrange;
@@ -138,46 +223,6 @@ TEST_F(FirstSceneTest, EveryFailureOnTheWayLeavesWithNothingStored) {
          LogLevel::Info, "CatchError in InitializeAuthenticationServices: refused"},
         {"the call fails", [](Services& s) { s.Faults().FailNext("CallEndpoint", "timed out"); },
          LogLevel::Warning, "CatchError in CountUser: timed out"},
-        {"success false",
-         [](Services& s) {
-             s.Faults().AnswerNext("CallEndpoint",
-                                   R"({"success": false, "count": "", "message": "busy"})");
-         },
-         LogLevel::Warning, "CountUser error: busy"},
-        {"empty count",
-         [](Services& s) {
-             s.Faults().AnswerNext("CallEndpoint",
-                                   R"({"success": true, "count": "", "message": ""})");
-         },
-         LogLevel::Info, "CountUser success: "},
-        {"null count",
-         [](Services& s) {
-             s.Faults().AnswerNext("CallEndpoint",
-                                   R"({"success": true, "count": null, "message": null})");
-         },
-         LogLevel::Info, "CountUser success: "},
-        {"a key missing",
-         [](Services& s) {
-             s.Faults().AnswerNext("CallEndpoint", R"({"success": true, "count": "5"})");
-         },
-         LogLevel::Warning, notRead + "the reply has no \"message\""},
-        {"a number for the count",
-         [](Services& s) {
-             s.Faults().AnswerNext("CallEndpoint",
-                                   R"({"success": true, "count": 5, "message": ""})");
-         },
-         LogLevel::Warning, notRead + "\"count\" is not text"},
-        {"a text for success",
-         [](Services& s) {
-             s.Faults().AnswerNext("CallEndpoint",
-                                   R"({"success": "yes", "count": "5", "message": ""})");
-         },
-         LogLevel::Warning, notRead + "\"success\" is not true or false"},
-        {"a list", [](Services& s) { s.Faults().AnswerNext("CallEndpoint", "[1, 2]"); },
-         LogLevel::Warning, notRead + "the reply is not an object"},
-        {"no JSON", [](Services& s) { s.Faults().AnswerNext("CallEndpoint", "<h1>502</h1>"); },
-         LogLevel::Warning,
-         "CatchError in CountUser: The cloud function's reply is not JSON: <h1>502</h1>"},
     };
     for (const auto& c : cases) {
         Restart();
@@ -194,13 +239,75 @@ TEST_F(FirstSceneTest, EveryFailureOnTheWayLeavesWithNothingStored) {
     }
     // The next start tries again, and gets the first number handed out.
     Restart();
-    OpenArmed();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
     EXPECT_EQ(Prefs().GetString("usernumber"), "1");
+}
+
+// The reply is read by field name: a key that is missing keeps its default (false, empty
+// text) and unknown keys are ignored; only a reply that is not an object, a key of the wrong
+// type, or no JSON at all fails the call.
+TEST_F(FirstSceneTest, TheCloudReplyIsReadByFieldName) {
+    const std::string notRead = "CatchError in CountUser: Cannot read the CountUser reply: ";
+    const struct {
+        const char* reply;
+        const char* stored;  // the number stored, or null for none
+        LogLevel level;
+        std::string says;
+    } cases[] = {
+        {R"({"success": true, "count": "5", "message": ""})", "5", LogLevel::Info,
+         "CountUser success: 5"},
+        {R"({"success": true, "count": "5"})", "5", LogLevel::Info, "CountUser success: 5"},
+        {R"({"count": "5", "success": true, "extra": [1]})", "5", LogLevel::Info,
+         "CountUser success: 5"},
+        {R"({"success": true, "count": "  "})", "  ", LogLevel::Info, "CountUser success:   "},
+        {R"({"success": false, "count": "", "message": "busy"})", nullptr, LogLevel::Warning,
+         "CountUser error: busy"},
+        {R"({"success": false, "message": "busy"})", nullptr, LogLevel::Warning,
+         "CountUser error: busy"},
+        {R"({"count": "5", "message": "no flag"})", nullptr, LogLevel::Warning,
+         "CountUser error: no flag"},
+        {R"({})", nullptr, LogLevel::Warning, "CountUser error: "},
+        {R"({"success": true})", nullptr, LogLevel::Info, "CountUser success: "},
+        {R"({"success": true, "count": "", "message": ""})", nullptr, LogLevel::Info,
+         "CountUser success: "},
+        {R"({"success": true, "count": null, "message": null})", nullptr, LogLevel::Info,
+         "CountUser success: "},
+        {R"({"success": true, "count": 5, "message": ""})", nullptr, LogLevel::Warning,
+         notRead + "\"count\" is not text"},
+        {R"({"success": false, "message": 503})", nullptr, LogLevel::Warning,
+         notRead + "\"message\" is not text"},
+        {R"({"success": "yes", "count": "5"})", nullptr, LogLevel::Warning,
+         notRead + "\"success\" is not true or false"},
+        {"[1, 2]", nullptr, LogLevel::Warning, notRead + "the reply is not an object"},
+        {"null", nullptr, LogLevel::Warning, notRead + "the reply is not an object"},
+        {"<h1>502</h1>", nullptr, LogLevel::Warning,
+         "CatchError in CountUser: The cloud function's reply is not JSON: <h1>502</h1>"},
+    };
+    for (const auto& c : cases) {
+        NewInstall();
+        Svc().Faults().AnswerNext("CallEndpoint", c.reply);
+        Open();
+        ASSERT_TRUE(Until([this] { return Left() || Armed(); })) << c.reply;
+        const auto lines = App().Log().Texts(c.level);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.says), lines.end())
+            << c.reply << "\n"
+            << testing::PrintToString(App().Log().Texts());
+        if (c.stored) {
+            ASSERT_TRUE(Armed()) << c.reply;
+            EXPECT_EQ(Prefs().GetString("usernumber"), c.stored) << c.reply;
+            EXPECT_EQ(Prefs().GetString("username"), Field().GetText()) << c.reply;
+        } else {
+            EXPECT_TRUE(Left()) << c.reply;
+            EXPECT_FALSE(Prefs().HasKey("usernumber")) << c.reply;
+            EXPECT_FALSE(Prefs().HasKey("username")) << c.reply;
+        }
+        EXPECT_TRUE(App().Log().Texts(LogLevel::Error).empty()) << c.reply;
+    }
 }
 
 TEST_F(FirstSceneTest, ServicesStartedAlreadyAreUsedAsTheyAre) {
     // Initialised with nobody signed in: no second start-up and no sign-in, so the call fails.
-    t.Await(Svc().Initialize({"production"}));
+    t->Await(Svc().Initialize({"production"}));
     ASSERT_FALSE(Svc().Authentication().IsSignedIn());
     Open();
     ASSERT_TRUE(Until([this] { return Left(); }));
@@ -211,7 +318,7 @@ TEST_F(FirstSceneTest, ServicesStartedAlreadyAreUsedAsTheyAre) {
 }
 
 TEST_F(FirstSceneTest, TheNameRuleSwitchesSaveAndTheFieldColour) {
-    OpenArmed();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
     Field().characterLimit = 0;  // the scene's limit would cut the longest cases
     const struct {
         std::string name;
@@ -242,7 +349,7 @@ TEST_F(FirstSceneTest, TheNameRuleSwitchesSaveAndTheFieldColour) {
 }
 
 TEST_F(FirstSceneTest, TypingKeepsOnlyLettersAndDigits) {
-    OpenArmed();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
     const struct {
         const char* typed;
         const char* kept;
@@ -274,7 +381,7 @@ TEST_F(FirstSceneTest, TypingKeepsOnlyLettersAndDigits) {
 }
 
 TEST_F(FirstSceneTest, SaveStoresTheFieldsTextAndLeaves) {
-    OpenArmed();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
     const std::string number = Prefs().GetString("usernumber");
     Field().SetText("Brave");
     ASSERT_TRUE(ui::TypeText("NameField", "Кот7"));
@@ -288,7 +395,7 @@ TEST_F(FirstSceneTest, SaveStoresTheFieldsTextAndLeaves) {
 }
 
 TEST_F(FirstSceneTest, NewNameClearsTheFieldThenProposesAnotherWithoutStoringIt) {
-    OpenArmed();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
     const std::string stored = Prefs().GetString("username");
     Field().SetText("1x");
     EXPECT_FALSE(ButtonOf("SaveButton").interactable);
@@ -307,6 +414,71 @@ TEST_F(FirstSceneTest, NewNameClearsTheFieldThenProposesAnotherWithoutStoringIt)
     }
     EXPECT_EQ(Prefs().GetString("username"), stored);
     EXPECT_FALSE(Left());
+}
+
+TEST_F(FirstSceneTest, AFieldWithoutAnImageStillTakesTheName) {
+    OpenEdited([](nlohmann::json& scene) {
+        auto& components = ComponentsAt(scene, "Canvas/NameField");
+        components.erase(
+            std::find_if(components.begin(), components.end(),
+                         [](const nlohmann::json& c) { return c["type"] == "Image"; }));
+    });
+    ASSERT_TRUE(Until([this] { return Armed(); }));
+    ASSERT_EQ(Field().TargetImage(), nullptr);
+    const std::string says = "FirstSceneScript: the name field has no image to colour";
+    EXPECT_THAT(App().Log().Texts(LogLevel::Error), testing::Contains(says));
+    EXPECT_TRUE(ButtonOf("SaveButton").interactable);
+    Field().SetText("1x");
+    EXPECT_FALSE(ButtonOf("SaveButton").interactable) << "the rule still holds without colour";
+    Field().SetText("Brave");
+    ASSERT_TRUE(ui::TypeText("NameField", "r"));
+    EXPECT_EQ(Field().GetText(), "Braver");
+    ASSERT_TRUE(ui::ClickObject("SaveButton"));
+    EXPECT_EQ(Prefs().GetString("username"), "Braver");
+}
+
+TEST_F(FirstSceneTest, HandlersWhoseObjectsWentLogAndDoWhatTheyCan) {
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
+    const auto errors = [this] { return App().Log().Texts(LogLevel::Error); };
+
+    // The field without Save: the rule still colours it.
+    FindObject("SaveButton")->GetComponent<Button>()->Destroy();
+    ASSERT_TRUE(ui::TypeText("NameField", "x"));
+    Field().SetText("1x");
+    EXPECT_EQ(FieldColour(), FirstSceneScript::kInvalidColour);
+    EXPECT_THAT(errors(), testing::Contains("FirstSceneScript: no Save button to switch"));
+
+    // New name without the field: nothing to draw into, and the button stays usable.
+    Field().Destroy();
+    ASSERT_TRUE(ui::ClickObject("NewNameButton"));
+    EXPECT_THAT(errors(), testing::Contains("FirstSceneScript: no name field for a new name"));
+    EXPECT_TRUE(ButtonOf("NewNameButton").interactable);
+
+    // Save without the field: the name drawn first stays stored, and the screen still leaves.
+    NewInstall();
+    ASSERT_NO_FATAL_FAILURE(OpenArmed());
+    const std::string stored = Prefs().GetString("username");
+    Field().Destroy();
+    ASSERT_TRUE(ui::ClickObject("SaveButton"));
+    EXPECT_THAT(errors(), testing::Contains(
+                              "FirstSceneScript: no name field to save; the stored name stays"));
+    EXPECT_EQ(Prefs().GetString("username"), stored);
+    Frames(1);
+    EXPECT_TRUE(Left());
+}
+
+TEST_F(FirstSceneTest, AnObjectGoneWhileTheNumberIsFetchedLeavesTheFieldLocked) {
+    Open();
+    Frames(1);
+    FindObject("SaveButton")->GetComponent<Button>()->Destroy();
+    ASSERT_TRUE(Until([this] { return !App().Log().Texts(LogLevel::Error).empty(); }));
+    EXPECT_THAT(App().Log().Texts(LogLevel::Error),
+                testing::Contains(HasSubstr("FirstSceneScript: buttonSave is not set")));
+    EXPECT_FALSE(Field().interactable) << "not armed with half its parts";
+    EXPECT_FALSE(ui::TypeText("NameField", "x"));
+    EXPECT_FALSE(ButtonOf("NewNameButton").interactable);
+    EXPECT_FALSE(Left());
+    EXPECT_EQ(Prefs().GetString("usernumber"), "1") << "what was stored before stays";
 }
 
 TEST_F(FirstSceneTest, TheLanguageButtonsSwitchAtOnceAndStoreTheChoice) {

@@ -419,7 +419,7 @@ TEST_F(LeaderboardSceneTest, TheListScrollsWithTheWheelAndByDraggingAndStartsAtT
     EXPECT_FLOAT_EQ(engine::ScreenRect(*RowObjects()[0], 540, 960)->y,
                     firstRowTop - scroll->scrollPosition / 2);
     input.Wheel(x, y, -1000);
-    EXPECT_TRUE(RowObjects().back()->IsAlive());
+    ASSERT_EQ(RowObjects().size(), 100u);
     EXPECT_LE(engine::ScreenRect(*RowObjects().back(), 540, 960)->y + 10, view.y + view.h)
         << "the last row can be scrolled into view";
 

@@ -105,7 +105,8 @@ TEST_P(LeaderboardScreenshotTest, ALoadedBoardShowsThePlayersRowInGreen) {
     }
 }
 
-// Every caption of the screen fits its rect on one line, the title and heading included.
+// Every caption of the screen fits its rect on one line: the title, the buttons and the column
+// titles (the heading wraps inside its panel).
 TEST_P(LeaderboardScreenshotTest, EveryTextFitsItsPlace) {
     SignIn();
     SeedOthers(kAllTime, 150);
@@ -132,7 +133,6 @@ TEST_P(LeaderboardScreenshotTest, EveryTextFitsItsPlace) {
     checkAll();
     ASSERT_TRUE(Press("ButtonTodayTop"));
     checkAll();
-    Frame();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LeaderboardScreenshotTest, ::testing::Values(0, 1),

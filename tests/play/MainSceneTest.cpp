@@ -2,7 +2,6 @@
 // title's colour cycle, the four buttons and the music object that outlives every load.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +178,13 @@ TEST_F(MainSceneTest, TheMenuAppliesTheStoredLanguageSoundAndFrameRateAndAsksFor
     ASSERT_TRUE(run.Until([] { return !ads::AdsSdk::Current().VisibleBanners().empty(); }, 120));
 }
 
+TEST_F(MainSceneTest, SoundSwitchedOnResumesAListenerThatWasPaused) {
+    store.SetInt("Sound", 1);
+    AudioListener::Current().SetPaused(true);
+    Open();
+    EXPECT_FALSE(AudioListener::Current().Paused());
+}
+
 TEST_F(MainSceneTest, AStoredLanguageWithoutALocaleIsLoggedAndTheMenuStillWorks) {
     store.SetInt("Localization", 5);
     Open();
@@ -187,7 +193,7 @@ TEST_F(MainSceneTest, AStoredLanguageWithoutALocaleIsLoggedAndTheMenuStillWorks)
     EXPECT_TRUE(ui::ClickObject("SettingsButton"));
 }
 
-TEST_F(MainSceneTest, EachButtonLoadsItsSceneOrLogsThatItCannot) {
+TEST_F(MainSceneTest, EachButtonLoadsItsScene) {
     struct Case {
         const char* button;
         const char* scene;
@@ -202,18 +208,7 @@ TEST_F(MainSceneTest, EachButtonLoadsItsSceneOrLogsThatItCannot) {
         frames.Frames(1);
         ASSERT_TRUE(ui::ClickObject(c.button)) << c.button;
         frames.Frames(1);
-        const bool exists = std::filesystem::exists(fresh.app.Options().assetsRoot / "Scenes" /
-                                                    (std::string(c.scene) + ".json"));
-        if (exists) {
-            EXPECT_EQ(fresh.app.Scenes().ActiveName(), c.scene);
-        } else {
-            // Until the scene is built: an error line, and the menu goes on.
-            EXPECT_TRUE(fresh.app.Log().Contains("Scene " + std::string(c.scene) +
-                                                 " cannot be loaded; the current scene stays"));
-            EXPECT_EQ(fresh.app.Scenes().ActiveName(), "MainScene");
-            frames.Frames(2);
-            EXPECT_TRUE(ui::ClickObject(c.button));
-        }
+        EXPECT_EQ(fresh.app.Scenes().ActiveName(), c.scene) << c.button;
     }
 }
 

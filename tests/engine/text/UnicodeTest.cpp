@@ -62,6 +62,24 @@ TEST(UnicodeTest, LettersAndDigitsByCategoryInAnyScript) {
     EXPECT_FALSE(u::IsLetter(static_cast<char16_t>(0xD83D)));  // half of a surrogate pair
 }
 
+TEST(UnicodeTest, BlankMeansOnlyUnicodeWhiteSpace) {
+    struct Case {
+        const char* text;
+        bool blank;
+    };
+    const Case cases[] = {
+        {"", true},
+        {" \t\r\n\v\f", true},
+        {"\u00A0\u2003\u3000", true},  // no-break, em and ideographic spaces
+        {"\u2028\u0085", true},        // line separator, next line
+        {"\u200B", false},             // zero-width space: not white space
+        {" x ", false},
+        {" \xA0", false},  // a stray byte is not white space
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(u::IsBlank(c.text), c.blank) << testing::PrintToString(c.text);
+}
+
 TEST(UnicodeTest, UpperFirstChangesOnlyTheFirstCharacter) {
     struct Case {
         const char* in;

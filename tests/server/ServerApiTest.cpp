@@ -1,0 +1,231 @@
+// cinecube-server over HTTP: who may do what, what is refused, and what concurrency and
+// restarts must not break.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServerHarness.h"
+
+using nlohmann::json;
+using testing::HasSubstr;
+using testing_support::PgCluster;
+using testing_support::ServerFixture;
+
+namespace {
+
+constexpr const char* kScores = "/v1/leaderboards/leaderboard_all_time/scores";
+
+// A raw HTTP client holding one player's token.
+struct Player {
+    explicit Player(const std::string& url) : http(url) {
+        auto res = http.Post("/v1/players", "", "application/json");
+        EXPECT_TRUE(res && res->status == 201);
+        const json reply = json::parse(res->body);
+        token = reply["token"];
+        id = reply["player"]["id"];
+    }
+    httplib::Headers Auth() const { return {{"Authorization", "Bearer " + token}}; }
+    httplib::Result Submit(const std::string& body) {
+        return http.Post(kScores, Auth(), body, "application/json");
+    }
+    json Get(const std::string& path) {
+        auto res = http.Get(path, Auth());
+        EXPECT_TRUE(res && res->status == 200) << path;
+        return res ? json::parse(res->body, nullptr, false) : json();
+    }
+    httplib::Client http;
+    std::string token;
+    std::string id;
+};
+
+struct ServerApi : ::testing::Test {
+    std::unique_ptr<ServerFixture> db;
+    void SetUp() override {
+        if (const std::string why = PgCluster::Missing(); !why.empty())
+            GTEST_SKIP() << why;
+        db = std::make_unique<ServerFixture>();
+    }
+    std::string Url() const { return db->server.Url(); }
+};
+
+TEST_F(ServerApi, ATokenActsOnlyForItsOwnPlayer) {
+    Player ann(Url()), ben(Url());
+    ASSERT_EQ(ben.Submit(R"({"score": 5})")->status, 200);
+    // Ann's token with Ben's id in the body still submits for Ann.
+    auto res = ann.Submit(json{{"score", 50}, {"playerId", ben.id}}.dump());
+    ASSERT_EQ(res->status, 200);
+    EXPECT_EQ(json::parse(res->body)["playerId"], ann.id);
+    const json page = ann.Get(std::string(kScores) + "?limit=10");
+    ASSERT_EQ(page["results"].size(), 2u);
+    EXPECT_EQ(page["results"][1]["playerId"], ben.id);
+    EXPECT_EQ(page["results"][1]["score"], 5.0) << "Ben's best is his own";
+
+    // No token, a made-up one, or an ended session: refused, and nothing stored.
+    httplib::Client anon(Url());
+    for (const httplib::Headers& headers :
+         {httplib::Headers{}, httplib::Headers{{"Authorization", "Bearer " + std::string(64, 'a')}},
+          httplib::Headers{{"Authorization", "Basic " + ann.token}}}) {
+        auto refused = anon.Post(kScores, headers, R"({"score": 99})", "application/json");
+        EXPECT_EQ(refused->status, 401);
+        EXPECT_THAT(json::parse(refused->body)["error"].get<std::string>(),
+                    HasSubstr("Not signed in"));
+    }
+    EXPECT_EQ(ben.http.Delete("/v1/session", ben.Auth())->status, 204);
+    EXPECT_EQ(ben.Submit(R"({"score": 99})")->status, 401);
+    EXPECT_EQ(ann.Get(kScores)["total"], 2);
+    EXPECT_EQ(ann.Get(kScores)["results"][0]["score"], 50.0);
+
+    // The database keeps only hashes, and the log never shows a token.
+    const std::string stored = testing_support::SharedCluster().Value(
+        db->database, "SELECT string_agg(encode(token_hash, 'hex'), ',') FROM sessions");
+    EXPECT_THAT(stored, ::testing::Not(HasSubstr(ann.token)));
+    EXPECT_THAT(db->server.LogText(), ::testing::Not(HasSubstr(ann.token)));
+}
+
+TEST_F(ServerApi, MalformedRequestsGetAReasonAndChangeNothing) {
+    Player ann(Url());
+    ASSERT_EQ(ann.Submit(R"({"score": 7})")->status, 200);
+    struct Case {
+        const char* method;
+        std::string path;
+        std::string body;
+        int status;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"POST", kScores, "{not json", 400, "not a JSON object"},
+        {"POST", kScores, "[1, 2]", 400, "not a JSON object"},
+        {"POST", kScores, R"({"score": "70"})", 400, "not a finite number"},
+        {"POST", kScores, R"({"score": 1e999})", 400, "not a JSON object"},  // beyond a double
+        {"POST", kScores, R"({"score": 1e10})", 400, "out of range"},
+        {"POST", kScores, R"({"score": -3})", 400, "out of range"},
+        {"POST", kScores, R"({})", 400, "not a finite number"},
+        {"POST", kScores, R"({"score": 70, "pad": ")" + std::string(20000, 'x') + "\"}", 413,
+         "too large"},
+        {"POST", "/v1/leaderboards/nope/scores", R"({"score": 70})", 404, "Leaderboard not found"},
+        {"GET", std::string(kScores) + "?limit=abc", "", 400, "not a whole number"},
+        {"GET", std::string(kScores) + "?limit=10x", "", 400, "not a whole number"},
+        {"GET", std::string(kScores) + "?limit=0", "", 400, "Page size"},
+        {"GET", std::string(kScores) + "?offset=-1", "", 400, "offset"},
+        {"GET", std::string(kScores) + "/around-me?rangeLimit=51", "", 400, "Range limit"},
+        {"PUT", "/v1/me/name", R"({"name": 12})", 400, "Invalid player name"},
+        {"PUT", "/v1/me/name", R"({"name": ""})", 400, "Invalid player name"},
+        {"PUT", "/v1/me/name", json{{"name", std::string(51, 'n')}}.dump(), 400, "longer than 50"},
+        {"PUT", "/v1/me/name", "{\"name\": \"\\udc00x\"}", 400, "not a JSON object"},
+        {"POST", "/v1/functions/DropTables", "", 404, "Cloud function not found"},
+        {"GET", "/v1/nothing-here", "", 404, "No such resource"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.method) + " " + k.path.substr(0, 60) + " " +
+                     k.body.substr(0, 40));
+        httplib::Result res = std::string(k.method) == "GET" ? ann.http.Get(k.path, ann.Auth())
+                              : std::string(k.method) == "PUT"
+                                  ? ann.http.Put(k.path, ann.Auth(), k.body, "application/json")
+                                  : ann.http.Post(k.path, ann.Auth(), k.body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, k.status);
+        const json reply = json::parse(res->body, nullptr, false);
+        ASSERT_TRUE(reply.contains("error")) << res->body;
+        EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr(k.reason));
+    }
+    const json page = ann.Get(kScores);
+    EXPECT_EQ(page["total"], 1);
+    EXPECT_EQ(page["results"][0]["score"], 7.0);
+    EXPECT_EQ(ann.Get("/v1/me")["name"].get<std::string>().substr(0, 7), "Player#");
+
+    // Without --test-clock nobody can set the clock.
+    testing_support::ServerProcess plain(testing_support::SharedCluster().ConnInfo(db->database));
+    httplib::Client http(plain.Url());
+    auto res = http.Put("/test/clock", R"({"now": "2030-01-01T00:00:00Z"})", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+}
+
+TEST_F(ServerApi, ConcurrentFirstRunsGetDistinctNumbersAndOnePlayerKeepsOne) {
+    constexpr int kPlayers = 24;
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < kPlayers; ++i)
+        players.push_back(std::make_unique<Player>(Url()));
+    // Each player asks twice at once, as two first runs of one game might.
+    std::vector<std::string> counts(kPlayers * 2);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers * 2; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client http(Url());
+            auto res = http.Post("/v1/functions/CountUser", players[i / 2]->Auth(), "",
+                                 "application/json");
+            if (res && res->status == 200)
+                counts[i] = json::parse(res->body)["count"];
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    std::set<std::string> distinct;
+    for (int i = 0; i < kPlayers; ++i) {
+        EXPECT_EQ(counts[2 * i], counts[2 * i + 1]) << "one player, one number";
+        distinct.insert(counts[2 * i]);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kPlayers)) << "no number twice";
+    std::set<int> numbers;
+    for (const auto& c : distinct)
+        numbers.insert(std::stoi(c));
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), kPlayers) << "increasing from 1 without gaps";
+}
+
+TEST_F(ServerApi, ConcurrentSubmissionsKeepRanksAndPagesInStep) {
+    // Players overtake each other from many threads; afterwards every rank, every page and
+    // the total must agree with the scores as they stand.
+    constexpr int kPlayers = 40, kRounds = 6;
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < kPlayers; ++i)
+        players.push_back(std::make_unique<Player>(Url()));
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client http(Url());
+            for (int r = 0; r < kRounds; ++r) {
+                // Crossing scores (and ties at .5 steps) so that buckets and blocks swap.
+                const double score = (i % 2 ? r * 10 : (kRounds - r) * 3) + (i % 3) * 0.5 + r;
+                auto res = http.Post(kScores, players[i]->Auth(), json{{"score", score}}.dump(),
+                                     "application/json");
+                if (!res || res->status != 200) {
+                    ++failures;
+                    ADD_FAILURE() << (res ? res->body : httplib::to_string(res.error()));
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    const json page = players[0]->Get(std::string(kScores) + "?limit=100");
+    EXPECT_EQ(page["total"], kPlayers);
+    ASSERT_EQ(page["results"].size(), static_cast<std::size_t>(kPlayers));
+    for (int i = 0; i < kPlayers; ++i) {
+        const json& e = page["results"][i];
+        EXPECT_EQ(e["rank"], i);
+        if (i > 0) {
+            EXPECT_LE(e["score"].get<double>(), page["results"][i - 1]["score"].get<double>());
+        }
+        // Pages that start anywhere agree with the top page.
+        const json one =
+            players[0]->Get(std::string(kScores) + "?limit=1&offset=" + std::to_string(i));
+        EXPECT_EQ(one["results"][0]["playerId"], e["playerId"]) << "offset " << i;
+    }
+    for (int i = 0; i < kPlayers; i += 7) {
+        const json around = players[i]->Get(std::string(kScores) + "/around-me?rangeLimit=0");
+        const json& mine = around["results"][0];
+        EXPECT_EQ(page["results"][mine["rank"].get<int>()]["playerId"], players[i]->id);
+    }
+}
+
+}  // namespace
