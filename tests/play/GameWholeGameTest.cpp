@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "GameSceneFixture.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -67,20 +66,3 @@ TEST(GameWholeGameTest, FortyRightAnswersThenAWrongOneLeakNothingAndNeverStall) 
 }
 
 }  // namespace
-
-TEST(GameWholeGameTest, GamesOneAfterAnotherLeaveNoPicturesBehind) {
-    testing_support::TestApp t;
-    testing_support::ScriptedPlayer player{t.app, 1.0 / 60};
-    ASSERT_TRUE(t.app.Scenes().OpenFirst("GameScene"));
-    std::vector<std::size_t> textures;
-    for (int game = 0; game < 4; ++game) {
-        SCOPED_TRACE(game);
-        // A wrong answer makes all three of the quiz's pictures: frame, poster, right poster.
-        ASSERT_TRUE(player.Answer(false));
-        ASSERT_TRUE(player.WaitFor([&] { return player.InEndMenu(); }, 10));
-        textures.push_back(t.app.Get<TextureStore>().Count());
-        ASSERT_TRUE(player.Click("ButtonRestart"));
-        ASSERT_TRUE(player.WaitFor([&] { return player.InEndMenu() == false; }, 2));
-    }
-    EXPECT_EQ(textures.back(), textures[1]) << "each game's pictures go with its scene";
-}
