@@ -30,8 +30,8 @@ testing::AssertionResult WithinATenth(std::size_t first, std::size_t last) {
     const double change = static_cast<double>(last) - static_cast<double>(first);
     if (std::abs(change) <= 0.1 * static_cast<double>(first))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "after the first game " << first << ", after the last "
-                                       << last;
+    return testing::AssertionFailure()
+           << "after the first game " << first << ", after the last " << last;
 }
 
 TEST(SoakTest, GameAfterGameTheMemoryAndTheOpenFilesStayLevel) {
@@ -85,7 +85,8 @@ TEST(SoakTest, GameAfterGameTheMemoryAndTheOpenFilesStayLevel) {
     } else {
         EXPECT_TRUE(WithinATenth(firstRss, lastRss)) << "resident memory";
     }
-    EXPECT_TRUE(t.app.Log().Texts(LogLevel::Error).empty()) << t.app.Log().Texts(LogLevel::Error)[0];
+    EXPECT_TRUE(t.app.Log().Texts(LogLevel::Error).empty())
+        << t.app.Log().Texts(LogLevel::Error)[0];
 }
 
 }  // namespace
