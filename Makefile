@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCINECUBE_WERROR=ON
 
-.PHONY: play test test-sanitize build-release test-release fuzz deps build bench format format-check clean contact-sheets server bench-server screenshots
+.PHONY: play test test-sanitize build-release test-release soak fuzz deps build bench format format-check clean contact-sheets server bench-server screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +37,11 @@ build-release: deps
 
 test-release: build-release
 	bash scripts/run-tests.sh $(RELEASE_BUILD)
+
+# The long soak run: SOAK_GAMES whole games in one application (CI plays 20 of them).
+SOAK_GAMES ?= 200
+soak: build
+	CINECUBE_SOAK_GAMES=$(SOAK_GAMES) ./$(BUILD)/tests/play_tests --gtest_filter='SoakTest.*'
 
 # A throwaway PostgreSQL cluster under the build folder and cinecube-server on 127.0.0.1:8080.
 server: build

@@ -98,6 +98,13 @@ void GameScript::OnCreate() {
     engine::Detach(Utils::InitializeServices());
 }
 
+void GameScript::OnDestroy() {
+    for (auto* texture : {&_screenTexture, &_posterTexture, &_rightPosterTexture}) {
+        if (*texture)
+            (*texture)->Destroy();
+    }
+}
+
 void GameScript::OnStart() {
     Ads::Hide();
     engine::Application::Current().GetTime().SetTimeScale(1);
@@ -156,6 +163,8 @@ void GameScript::OnUpdate() {
     }
 }
 
+// The pictures belong to the application's texture store, not to the scene: without this,
+// every game would leave its last frame and posters behind.
 void GameScript::OnTouchStarted(const engine::Touch& touch) {
     // The landing: the first touch of the frame cube on the stand after a drop.
     const engine::SceneObject* other = touch.OtherObject();
@@ -495,8 +504,7 @@ engine::Sequence GameScript::WaitToPushCubesWrongAnswer() {
     const int right = RightOptionIndex();
     const std::string posterUrl =
         right >= 0 ? _filmOptions[static_cast<std::size_t>(right)].posterUrl : std::string();
-    engine::Handle<engine::Texture> holder;
-    ApplyTextureToCube(cube, holder, PosterTexture(posterUrl, kGreen), false);
+    ApplyTextureToCube(cube, _rightPosterTexture, PosterTexture(posterUrl, kGreen), false);
 
     co_await engine::WaitSeconds{4.2};
     engine::Log::Info("Wrong answer !!!");

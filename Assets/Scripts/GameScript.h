@@ -61,6 +61,9 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnTouchStarted(const engine::Touch& touch) override;
+    // The pictures of the cubes go with the scene, or every game would leave its last ones
+    // behind in the application's texture store.
+    void OnDestroy() override;
 
     static constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
     static constexpr engine::Color kBlack{0, 0, 0, 1};
@@ -134,6 +137,8 @@ private:
     engine::Handle<engine::Texture> _screenTexture;
     engine::Handle<engine::SceneObject> _posterCube;
     engine::Handle<engine::Texture> _posterTexture;
+    // The right poster's picture after a wrong answer, kept only to be freed with the scene.
+    engine::Handle<engine::Texture> _rightPosterTexture;
     std::vector<std::string> _allFiles;
     std::vector<std::string> _screenshotFiles;
     std::vector<std::string> _screenshotFilesAll;

@@ -34,12 +34,13 @@ TEST(GameScriptTest, SaveScoreSubmitsTheDayBoardThenTheAllTimeBoardAsTheLevelSay
         const char* what;
         int dayBest, allTimeBest, score;
         int dayEntries, allTimeEntries;
+        int storedDayBest;
     };
     const Case cases[] = {
-        {"level 0: nothing improved", 7, 9, 7, 0, 0},
-        {"level 1: the day's best only", 7, 9, 8, 1, 0},
-        {"level 2: both", 7, 9, 12, 1, 1},
-        {"level 1 with 0 on a new day: a best below 1 is not sent", -1, 9, 0, 0, 0},
+        {"level 0: nothing improved", 7, 9, 7, 0, 0, 7},
+        {"level 1: the day's best only", 7, 9, 8, 1, 0, 8},
+        {"level 2: both", 7, 9, 12, 1, 1, 12},
+        {"level 1 with 0 on a new day: a best below 1 is not sent", -1, 9, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,6 +55,8 @@ TEST(GameScriptTest, SaveScoreSubmitsTheDayBoardThenTheAllTimeBoardAsTheLevelSay
         auto& backend = t.Services().Backend();
         EXPECT_EQ(backend.GetScores("leaderboard_day", {}).total, c.dayEntries);
         EXPECT_EQ(backend.GetScores("leaderboard_all_time", {}).total, c.allTimeEntries);
+        EXPECT_EQ(store.GetInt("HighScoreDay"), c.storedDayBest);
+        EXPECT_EQ(store.GetString("HighScoreDayDate"), "2026-12-27");
     }
 }
 

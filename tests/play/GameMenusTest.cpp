@@ -7,6 +7,7 @@
 #include "GameSceneFixture.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/Services.h"
 
 using namespace engine;
@@ -186,6 +187,35 @@ TEST_F(GameMenusTest, TheEndMenuButtonsOpenTheirScenes) {
         ASSERT_TRUE(player.WaitForScene(c0.scene, 1));
         player.Frames(2);
         EXPECT_EQ(app.GetTime().TimeScale(), c0.timeScale);
+    }
+}
+
+// The frame and the posters live in the application's texture store: leaving the game scene
+// must free them, or every game keeps its last pictures for good.
+TEST_F(GameMenusTest, LeavingTheGameFreesItsPictures) {
+    WriteCatalogue(Films(6, 1, 6));
+    std::size_t atEndMenu = 0;
+    for (const char* leave : {"ButtonRestart", "ButtonMainMenu"}) {
+        SCOPED_TRACE(leave);
+        Open();
+        ASSERT_TRUE(player.PlayGame(1));
+        std::vector<Handle<Texture>> pictures{Handle<Texture>(Peer::ScreenTexture(Game())),
+                                              Handle<Texture>(Peer::PosterTexture(Game()))};
+        SceneObject* rightPoster = FindObject("CubePoster2");
+        ASSERT_NE(rightPoster, nullptr);
+        pictures.push_back(rightPoster->GetComponent<MeshRenderer>()->material.mainTexture);
+        for (const auto& picture : pictures)
+            ASSERT_TRUE(picture);
+        const std::size_t textures = app.Get<TextureStore>().Count();
+        if (atEndMenu) {
+            EXPECT_EQ(textures, atEndMenu) << "the last game's pictures are gone";
+        }
+        atEndMenu = textures;
+
+        ASSERT_TRUE(player.Click(leave));
+        player.Frames(2);
+        for (const auto& picture : pictures)
+            EXPECT_FALSE(picture) << "freed with the scene";
     }
 }
 

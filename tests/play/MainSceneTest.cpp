@@ -21,6 +21,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiQuery.h"
 #include "game/CatalogueFixture.h"
+#include "support/FlowProbe.h"
 #include "support/TestApp.h"
 
 using namespace engine;
@@ -228,17 +229,7 @@ TEST_F(MainSceneTest, ExitQuitsOnTheDesktopAndGoesToTheBackgroundOnAndroid) {
     EXPECT_EQ(phone.app.Scenes().ActiveName(), "MainScene");
 }
 
-// Every object named "Music", in the scene and among the kept ones.
-std::vector<SceneObject*> MusicObjects(Application& app) {
-    std::vector<SceneObject*> found;
-    for (Scene* scene : {&app.Scenes().Active(), &app.Scenes().Kept()}) {
-        scene->Visit(true, [&](const SceneObject& o) {
-            if (o.Name() == "Music")
-                found.push_back(const_cast<SceneObject*>(&o));
-        });
-    }
-    return found;
-}
+using testing_support::MusicObjects;
 
 TEST_F(MainSceneTest, TheMusicObjectIsKeptOnceAndPlaysOnThroughEveryLoad) {
     Open();

@@ -153,6 +153,9 @@ TEST_F(ServerApi, ConcurrentFirstRunsGetDistinctNumbersAndOnePlayerKeepsOne) {
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < kPlayers; ++i)
         players.push_back(std::make_unique<Player>(Url()));
+    // The sign-ins' idle connections would each hold a server thread meanwhile.
+    for (auto& p : players)
+        p->http.stop();
     // Each player asks twice at once, as two first runs of one game might.
     std::vector<std::string> counts(kPlayers * 2);
     std::vector<std::thread> threads;
@@ -187,16 +190,25 @@ TEST_F(ServerApi, ConcurrentSubmissionsKeepRanksAndPagesInStep) {
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < kPlayers; ++i)
         players.push_back(std::make_unique<Player>(Url()));
+    for (auto& p : players)
+        p->http.stop();  // an idle connection holds a server thread
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
     for (int i = 0; i < kPlayers; ++i) {
         threads.emplace_back([&, i] {
+            // Requests wait on each other's row locks; on a loaded machine that can take a
+            // while, which is not the failure this test looks for.
             httplib::Client http(Url());
+            http.set_read_timeout(60, 0);
             for (int r = 0; r < kRounds; ++r) {
                 // Crossing scores (and ties at .5 steps) so that buckets and blocks swap.
                 const double score = (i % 2 ? r * 10 : (kRounds - r) * 3) + (i % 3) * 0.5 + r;
-                auto res = http.Post(kScores, players[i]->Auth(), json{{"score", score}}.dump(),
-                                     "application/json");
+                const std::string body = json{{"score", score}}.dump();
+                auto res = http.Post(kScores, players[i]->Auth(), body, "application/json");
+                // On a loaded machine the server may drop an idle keep-alive connection just
+                // as the next request goes out; a best is kept however often it is sent.
+                if (!res)
+                    res = http.Post(kScores, players[i]->Auth(), body, "application/json");
                 if (!res || res->status != 200) {
                     ++failures;
                     ADD_FAILURE() << (res ? res->body : httplib::to_string(res.error()));

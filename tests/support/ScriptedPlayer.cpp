@@ -133,4 +133,21 @@ bool ScriptedPlayer::ContinueAfterBreak(double seconds) {
     return Click("ButtonContinue");
 }
 
+bool ScriptedPlayer::PlayGame(int rights,
+                              const std::function<void(const std::string&)>& afterRight) {
+    for (int turn = 1; turn <= rights; ++turn) {
+        const std::string outcome = PlayRightTurn();
+        if (outcome != "turn" && outcome != "break")
+            return false;
+        if (afterRight)
+            afterRight(outcome);
+        if (outcome == "break" && !(ContinueAfterBreak() && WaitForLanding()))
+            return false;
+    }
+    if (!Answer(false) || !WaitFor([&] { return InEndMenu(); }, 10))
+        return false;
+    const GameScript* game = Game();
+    return game && GameScriptTestPeer::Score(*game) == rights;
+}
+
 }  // namespace testing_support

@@ -66,6 +66,11 @@ public:
     bool ContinueAfterBreak(double seconds = 12);
     bool InBreakMenu() const;
     bool InEndMenu() const;
+    // Plays a game from its first landing to the end menu: `rights` right answers, leaving each
+    // break by its Continue, then a wrong one. `afterRight` sees each right turn's outcome
+    // ("turn" or "break") before a break is left. Answers whether the end menu came with a
+    // score of `rights`.
+    bool PlayGame(int rights, const std::function<void(const std::string&)>& afterRight = {});
 
 private:
     engine::Application& app_;
