@@ -199,8 +199,11 @@ TEST_F(GameMenusTest, LeavingTheGameFreesItsPictures) {
         SCOPED_TRACE(leave);
         Open();
         ASSERT_TRUE(player.PlayGame(1));
-        std::vector<Handle<Texture>> pictures{Handle<Texture>(Peer::ScreenTexture(Game())),
-                                              Handle<Texture>(Peer::PosterTexture(Game()))};
+        // One at a time: GCC 12 at -O3 warns (-Warray-bounds) when a vector built from a list
+        // of two grows.
+        std::vector<Handle<Texture>> pictures;
+        pictures.push_back(Handle<Texture>(Peer::ScreenTexture(Game())));
+        pictures.push_back(Handle<Texture>(Peer::PosterTexture(Game())));
         SceneObject* rightPoster = FindObject("CubePoster2");
         ASSERT_NE(rightPoster, nullptr);
         pictures.push_back(rightPoster->GetComponent<MeshRenderer>()->material.mainTexture);
