@@ -145,6 +145,16 @@ private:
                           std::function<T(RemoteClient&, bool withoutList)> work);
     // Why a request fails without an answer: offline, or a test hook's failure.
     std::optional<std::string> RefusalOf(const std::optional<ServiceFaults::Fault>& fault) const;
+    // Services that are not initialised yet fail a call before any request goes out, so that
+    // its task is already finished when the caller gets it; answers whether it did.
+    template <class T>
+    bool FailedUninitialised(const std::string& call, Completion<T>& done) const {
+        if (state_ == ServicesState::Initialized)
+            return false;
+        done.Fail(std::make_exception_ptr(
+            ServiceError("Services are not initialized: initialize them before " + call)));
+        return true;
+    }
 
     Application& app_;
     ServicesState state_ = ServicesState::Uninitialized;
@@ -165,13 +175,8 @@ Task<T> Services::Request(const std::string& call, std::function<T(bool withoutL
                           std::function<bool()> ready) {
     const std::optional<ServiceFaults::Fault> fault = faults_.Take(call);
     Completion<T> done;
-    if (state_ != ServicesState::Initialized) {
-        // The service is not there to ask yet: the call fails before any request goes out, so
-        // its task is already finished when the caller gets it.
-        done.Fail(std::make_exception_ptr(
-            ServiceError("Services are not initialized: initialize them before " + call)));
+    if (FailedUninitialised(call, done))
         return done.GetTask();
-    }
     Task<T> task = done.GetTask();
     const std::optional<std::string> refusal = RefusalOf(fault);
     if (fault && fault->kind == ServiceFaults::Kind::NeverAnswer)
@@ -225,12 +230,8 @@ Task<T> Services::RemoteRequest(const std::string& call,
                                 std::function<T(RemoteClient&, bool withoutList)> work) {
     const std::optional<ServiceFaults::Fault> fault = faults_.Take(call);
     Completion<T> done;
-    if (state_ != ServicesState::Initialized) {
-        // Failed before the task is made, so that it is finished when the caller gets it.
-        done.Fail(std::make_exception_ptr(
-            ServiceError("Services are not initialized: initialize them before " + call)));
+    if (FailedUninitialised(call, done))
         return done.GetTask();
-    }
     Task<T> task = done.GetTask();
     std::optional<std::string> refusal = RefusalOf(fault);
     if (!refusal && !player_ && call != "SignInAnonymously")
