@@ -64,21 +64,21 @@ struct PreferenceStore::Impl {
     std::map<std::string, Value> values;   // what readers see: saved values plus pending writes
     std::map<std::string, Value> pending;  // written since the last successful save
     std::unique_ptr<Statement> upsert;     // prepared at the first save of a connection
-    bool keptJournal = false;              // the connection keeps its journal between saves
+    bool writeAhead = false;               // the connection saves through a write-ahead log
 
     explicit Impl(std::filesystem::path f) : file(std::move(f)) { Open(); }
     ~Impl() { Close(); }
 
-    // The kept journal goes with the connection (unless it holds a save to undo), so the
-    // folder holds the same files at rest, and a file set aside takes no stale journal along.
+    // The write-ahead log goes back into the file with the connection, so the folder holds
+    // one plain database file at rest, as other processes and older copies expect.
     void Close() {
         upsert.reset();
-        if (db && keptJournal)
+        if (db && writeAhead)
             Exec(db, "PRAGMA journal_mode = DELETE");
         if (db)
             sqlite3_close(db);
         db = nullptr;
-        keptJournal = false;
+        writeAhead = false;
     }
 
     // At start: the file's values, a fresh file in place of a damaged one (with what could
@@ -162,11 +162,11 @@ struct PreferenceStore::Impl {
             Load(loaded, ignored);
             return Opened::Damaged;
         }
-        // The journal is kept between saves (its header cleared) instead of being made and
-        // deleted by every one: two file operations and a directory sync less a save. It stays
-        // a rollback journal, so other processes and interrupted saves are handled as before.
-        keptJournal = Exec(db, "PRAGMA journal_mode = PERSIST");
-        if (!keptJournal || !Exec(db, "PRAGMA synchronous = FULL") || !Exec(db, kCreateTable))
+        // While the game runs, a save appends to a write-ahead log and syncs once, where a
+        // rollback journal made, synced and deleted a file of its own every time. A save that
+        // stops midway leaves frames that were never committed, which SQLite ignores.
+        writeAhead = Exec(db, "PRAGMA journal_mode = WAL");
+        if (!writeAhead || !Exec(db, "PRAGMA synchronous = FULL") || !Exec(db, kCreateTable))
             return Failed(why, sqlite3_extended_errcode(db));
         return Load(loaded, why);
     }
