@@ -231,9 +231,9 @@ LeaderboardScoresPage RemoteClient::GetScores(const std::string& board,
     try {
         const json reply = Call(Method::Get, path, nullptr);
         LeaderboardScoresPage page;
-        page.offset = reply.at("offset").get<int>();
-        page.limit = reply.at("limit").get<int>();
-        page.total = reply.at("total").get<int>();
+        page.offset = IntField(reply, "offset");
+        page.limit = IntField(reply, "limit");
+        page.total = IntField(reply, "total");
         page.results = ReadEntries(reply);
         return page;
     } catch (const json::exception& e) {

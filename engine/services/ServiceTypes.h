@@ -29,7 +29,13 @@ struct LeaderboardEntry {
     std::string updatedTime;  // UTC, "yyyy-MM-ddTHH:mm:ss.fffZ"
 };
 void to_json(nlohmann::json& j, const LeaderboardEntry& e);
+// Throws ServiceError on a rank that is not a whole number within int's range.
 void from_json(const nlohmann::json& j, LeaderboardEntry& e);
+
+// `object[key]` as an int; throws ServiceError when it is missing, not a whole number (1.5,
+// 1e300) or beyond int's range, so that a server's odd number is an unreadable answer, never a
+// truncated or undefined one.
+int IntField(const nlohmann::json& object, const char* key);
 
 // Options of a page request. An unset offset means the top of the board; an unset limit takes
 // the service's default page size.

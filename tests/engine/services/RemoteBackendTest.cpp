@@ -445,6 +445,16 @@ TEST(RemoteServicesFailures, GarbageAnswersFailAsUnreadable) {
         {"rank as text", 200,
          R"({"offset": 0, "limit": 1, "total": 1, "results": [{"playerId": "a", "rank": "x", "score": 1}]})",
          "unreadable"},
+        {"total as a float", 200, R"({"offset": 0, "limit": 1, "total": 1e300, "results": []})",
+         "unreadable"},
+        {"rank as a float", 200,
+         R"({"offset": 0, "limit": 1, "total": 1, "results": [{"playerId": "a", "rank": 1e300, "score": 1}]})",
+         "unreadable"},
+        {"rank beyond int", 200,
+         R"({"offset": 0, "limit": 1, "total": 1, "results": [{"playerId": "a", "rank": 99999999999, "score": 1}]})",
+         "unreadable"},
+        {"offset below int", 200, R"({"offset": -99999999999, "limit": 1, "total": 1})",
+         "unreadable"},
         {"server error without a reason", 502, "bad gateway", "status 502"},
     };
     for (const auto& k : cases) {
