@@ -1,11 +1,15 @@
 #include "engine/services/RemoteClient.h"
 
+#include <fcntl.h>
 #include <httplib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Task.h"
 
 namespace engine {
@@ -127,10 +131,19 @@ std::optional<RemoteClient::Player> RemoteClient::StoredPlayer() {
     if (!tokenLoaded_) {
         tokenLoaded_ = true;
         std::ifstream in(sessionFile_);
-        const json stored = in ? json::parse(in, nullptr, false) : json();
-        // A session belongs to the server that made it.
-        if (stored.is_object() && stored.value("server", "") == url_)
-            token_ = stored.value("token", "");
+        if (in) {
+            const json stored = json::parse(in, nullptr, false);
+            const bool usable = stored.is_object() && stored.contains("server") &&
+                                stored["server"].is_string() && stored.contains("token") &&
+                                stored["token"].is_string();
+            if (!usable) {
+                Log::Warning("Services: " + sessionFile_.string() +
+                             " is not a session; signing in afresh");
+            } else if (stored["server"].get<std::string>() == url_) {
+                // A session belongs to the server that made it.
+                token_ = stored["token"].get<std::string>();
+            }
+        }
     }
     if (token_.empty())
         return std::nullopt;
@@ -158,12 +171,22 @@ void RemoteClient::StoreToken(const std::string& token) {
     std::filesystem::create_directories(sessionFile_.parent_path(), ec);
     const auto partial = sessionFile_.string() + ".partial";
     {
-        // The token signs the player in: readable by the owner alone.
-        const mode_t old = umask(077);
-        std::ofstream out(partial, std::ios::trunc);
-        umask(old);
-        out << json{{"server", url_}, {"token", token}}.dump();
-        if (!out.flush())
+        // The token signs the player in: readable by the owner alone, even when a stale
+        // partial file of another mode is still there.
+        const int fd =
+            open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::string text = json{{"server", url_}, {"token", token}}.dump();
+        bool written = fd >= 0 && fchmod(fd, 0600) == 0;
+        for (size_t done = 0; written && done < text.size();) {
+            const ssize_t n = write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            written = n > 0;
+            done += written ? static_cast<size_t>(n) : 0;
+        }
+        if (fd >= 0 && close(fd) != 0)
+            written = false;
+        if (!written)
             throw ServiceError("Cannot keep the services session in " + partial);
     }
     std::filesystem::rename(partial, sessionFile_, ec);
@@ -190,14 +213,14 @@ RemoteClient::Player RemoteClient::SignInAnonymously() {
 }
 
 void RemoteClient::SignOut() {
-    if (token_.empty())
-        return;
     try {
-        Call(Method::Delete, "/v1/session", nullptr);
+        if (!token_.empty())
+            Call(Method::Delete, "/v1/session", nullptr);
     } catch (const ServiceError&) {
         // Forgotten here either way: a token that nobody holds any longer signs nobody in.
     }
-    token_.clear();
+    // The file too: a sign-in that finished after the back end dropped it wrote it again.
+    StoreToken("");
 }
 
 RemoteClient::Player RemoteClient::SetPlayerName(const std::string& name) {

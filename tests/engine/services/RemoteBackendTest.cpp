@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -476,6 +479,67 @@ TEST(RemoteServicesFailures, GarbageAnswersFailAsUnreadable) {
         c.SignedIn();
         EXPECT_THAT(c.Failure(c.S().Leaderboards().GetScores(kAllTime)), HasSubstr(k.failure));
     }
+}
+
+// The session file against a stand-in server that signs in player "p1" with token "t" and
+// refuses everything else (a sign-out's DELETE among it).
+struct RemoteSessionFile : ::testing::Test {
+    TempDir dir;
+    std::filesystem::path file = dir.Path() / "services-session.json";
+    FakeServer server{[](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/v1/health") {
+            res.set_content(R"({"ok": true})", "application/json");
+        } else if (req.path == "/v1/players") {
+            res.status = 201;
+            res.set_content(R"({"token": "t", "player": {"id": "p1", "name": "Player#0001"}})",
+                            "application/json");
+        } else {
+            res.status = 500;
+        }
+    }};
+    std::unique_ptr<RemoteClient> Open() {
+        return std::make_unique<RemoteClient>(server.Url(), file, 5);
+    }
+    void Write(const std::string& text) { std::ofstream(file) << text; }
+    nlohmann::json Stored() {
+        std::ifstream in(file);
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    }
+};
+
+TEST_F(RemoteSessionFile, AFileOfTheWrongShapeIsNoSession) {
+    for (const std::string& text : {std::string(R"({"server": null, "token": "t"})"),
+                                    R"({"server": ")" + server.Url() + R"(", "token": 5})",
+                                    std::string("[1]"), std::string("not json")}) {
+        SCOPED_TRACE(text);
+        Write(text);
+        auto client = Open();
+        EXPECT_EQ(client->Connect(), std::nullopt);
+        EXPECT_EQ(client->SignInAnonymously().id, "p1");
+        EXPECT_EQ(Stored(), (nlohmann::json{{"server", server.Url()}, {"token", "t"}}))
+            << "the sign-in replaced the file";
+    }
+}
+
+TEST_F(RemoteSessionFile, IsKeptForTheOwnerAloneOverAStalePartialFile) {
+    const std::string partial = file.string() + ".partial";
+    Write("");
+    std::filesystem::rename(file, partial);
+    ASSERT_EQ(chmod(partial.c_str(), 0644), 0);
+    Open()->SignInAnonymously();
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Stored()["token"], "t");
+}
+
+TEST_F(RemoteSessionFile, SignOutDropsTheFileEvenWhenTheServerRefuses) {
+    auto client = Open();
+    client->SignInAnonymously();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    client->SignOut();  // the server answers the DELETE with 500
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Open()->Connect(), std::nullopt) << "the next start signs nobody in";
 }
 
 }  // namespace
