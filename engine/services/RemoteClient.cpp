@@ -70,7 +70,10 @@ std::string Segment(const std::string& text) {
 
 RemoteClient::RemoteClient(std::string url, std::filesystem::path sessionFile,
                            double timeoutSeconds)
-    : url_(std::move(url)), sessionFile_(std::move(sessionFile)) {
+    : url_(std::move(url)),
+      sessionFile_(std::move(sessionFile)),
+      timeout_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(timeoutSeconds))) {
     while (!url_.empty() && url_.back() == '/')
         url_.pop_back();
     http_ = std::make_unique<httplib::Client>(url_);
@@ -95,25 +98,38 @@ json RemoteClient::Call(Method method, const std::string& path, const json* body
     httplib::Headers headers;
     if (withToken && !token_.empty())
         headers.emplace("Authorization", "Bearer " + token_);
-    const std::string text = body ? body->dump() : std::string("{}");
-    httplib::Result result = [&] {
-        switch (method) {
-            case Method::Get:
-                return http_->Get(path, headers);
-            case Method::Post:
-                return http_->Post(path, headers, text, "application/json");
-            case Method::Put:
-                return http_->Put(path, headers, text, "application/json");
-            case Method::Delete:
-                return http_->Delete(path, headers);
-        }
-        return httplib::Result{nullptr, httplib::Error::Unknown};
-    }();
-    if (!result) {
-        throw ServiceError("Network unreachable: no answer from the services server at " + url_ +
-                           " (" + httplib::to_string(result.error()) + ")");
+    httplib::Request request;
+    request.method = method == Method::Get    ? "GET"
+                     : method == Method::Post ? "POST"
+                     : method == Method::Put  ? "PUT"
+                                              : "DELETE";
+    request.path = path;
+    request.headers = std::move(headers);
+    if (method == Method::Post || method == Method::Put) {
+        request.body = body ? body->dump() : std::string("{}");
+        request.headers.emplace("Content-Type", "application/json");
     }
-    json reply = result->body.empty() ? json::object() : json::parse(result->body, nullptr, false);
+    // The library's time-out is per read: a server that dribbles its answer, or never ends
+    // it, would hold the worker for good. The whole answer gets the time-out and a size cap.
+    const auto deadline = std::chrono::steady_clock::now() + timeout_;
+    std::string received;
+    std::string brokenOff;
+    request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+        if (received.size() + size > kMaxReplyBytes)
+            brokenOff = "the answer is too long";
+        else if (std::chrono::steady_clock::now() > deadline)
+            brokenOff = "the answer took too long";
+        else
+            received.append(data, size);
+        return brokenOff.empty();
+    };
+    const httplib::Result result = http_->send(request);
+    if (!result) {
+        throw ServiceError(
+            "Network unreachable: no answer from the services server at " + url_ + " (" +
+            (brokenOff.empty() ? httplib::to_string(result.error()) : brokenOff) + ")");
+    }
+    json reply = received.empty() ? json::object() : json::parse(received, nullptr, false);
     if (result->status >= 400) {
         if (reply.is_object() && reply.contains("error") && reply["error"].is_string())
             throw ServiceError(reply["error"].get<std::string>());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -55,8 +57,12 @@ private:
     std::optional<Player> StoredPlayer();
     void StoreToken(const std::string& token);
 
+    // Longer answers are broken off: no answer of the API comes near it.
+    static constexpr std::size_t kMaxReplyBytes = 1 << 20;
+
     std::string url_;
     std::filesystem::path sessionFile_;
+    std::chrono::steady_clock::duration timeout_;
     std::unique_ptr<httplib::Client> http_;
     std::string token_;
     bool tokenLoaded_ = false;

@@ -433,6 +433,43 @@ TEST(RemoteServicesFailures, ASlowServerTimesOutWhileFramesGoOn) {
     EXPECT_THAT(FailureOf(init), StartsWith("Network unreachable"));
 }
 
+TEST(RemoteServicesFailures, ADribbledOrEndlessAnswerIsBrokenOff) {
+    struct Case {
+        const char* name;
+        const char* timeoutMs;
+        httplib::Server::Handler handler;
+    };
+    const std::vector<Case> cases = {
+        // Each byte well within the time-out, the whole answer far beyond it.
+        {"a byte every 50 ms", "300",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_content_provider(
+                 1000, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                     return sink.write(" ", 1);
+                 });
+         }},
+        {"an endless answer", "5000",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_chunked_content_provider("application/json",
+                                              [](size_t, httplib::DataSink& sink) {
+                                                  const std::string chunk(64 * 1024, ' ');
+                                                  return sink.write(chunk.data(), chunk.size());
+                                              });
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        FakeServer stuck(k.handler);
+        Client c({{"services-url", stuck.Url()}, {"services-timeout-ms", k.timeoutMs}});
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_THAT(c.Failure(c.S().Initialize({"production"})),
+                        StartsWith("Network unreachable"))
+                << "the worker answers the next call too";
+        }
+    }
+}
+
 TEST(RemoteServicesFailures, GarbageAnswersFailAsUnreadable) {
     struct Case {
         const char* name;
