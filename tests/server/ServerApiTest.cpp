@@ -81,7 +81,7 @@ TEST_F(ServerApi, ATokenActsOnlyForItsOwnPlayer) {
          {std::string(), "Bearer " + std::string(64, 'a'), "Basic " + ann.token, "Bearer " + upper,
           "Bearer " + ann.token.substr(1), "Bearer " + ann.token + "0",
           "Bearer " + std::string(64, '\xff'), "Bearer \xff" + ann.token.substr(1),
-          "Bearer " + ann.token.substr(0, 32) + std::string(32, ' ') + "x",
+          "Bearer " + ann.token.substr(0, 32) + std::string(31, ' ') + "x",
           "Bearer " + std::string(5000, 'a')}) {
         SCOPED_TRACE(auth.substr(0, 80));
         const httplib::Headers headers =
