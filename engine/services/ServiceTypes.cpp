@@ -1,5 +1,6 @@
 #include "engine/services/ServiceTypes.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Task.h"
