@@ -84,9 +84,33 @@ RemoteClient::RemoteClient(std::string url, std::filesystem::path sessionFile,
     http_->set_write_timeout(seconds, micros);
     http_->set_keep_alive(true);
     http_->set_tcp_nodelay(true);
+    watchdog_ = std::thread([this] { Watch(); });
 }
 
-RemoteClient::~RemoteClient() = default;
+RemoteClient::~RemoteClient() {
+    {
+        std::lock_guard lock(watchMutex_);
+        watchStop_ = true;
+    }
+    watchWake_.notify_one();
+    watchdog_.join();
+}
+
+void RemoteClient::Watch() {
+    std::unique_lock lock(watchMutex_);
+    while (!watchStop_) {
+        if (!deadline_) {
+            watchWake_.wait(lock);
+        } else if (std::chrono::steady_clock::now() >= *deadline_) {
+            // Under the lock: the call cannot have moved on to its next request.
+            http_->stop();
+            deadline_.reset();
+            overdue_ = true;
+        } else {
+            watchWake_.wait_until(lock, *deadline_);
+        }
+    }
+}
 
 void RemoteClient::Abort() {
     http_->stop();
@@ -109,25 +133,35 @@ json RemoteClient::Call(Method method, const std::string& path, const json* body
         request.body = body ? body->dump() : std::string("{}");
         request.headers.emplace("Content-Type", "application/json");
     }
-    // The library's time-out is per read: a server that dribbles its answer, or never ends
-    // it, would hold the worker for good. The whole answer gets the time-out and a size cap.
-    const auto deadline = std::chrono::steady_clock::now() + timeout_;
+    // A server that never ends its answer is broken off here; one that dribbles it, by the
+    // watchdog.
     std::string received;
-    std::string brokenOff;
+    bool tooLong = false;
     request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
-        if (received.size() + size > kMaxReplyBytes)
-            brokenOff = "the answer is too long";
-        else if (std::chrono::steady_clock::now() > deadline)
-            brokenOff = "the answer took too long";
-        else
+        tooLong = received.size() + size > kMaxReplyBytes;
+        if (!tooLong)
             received.append(data, size);
-        return brokenOff.empty();
+        return !tooLong;
     };
+    {
+        std::lock_guard lock(watchMutex_);
+        deadline_ = std::chrono::steady_clock::now() + timeout_;
+        overdue_ = false;
+    }
+    watchWake_.notify_one();
     const httplib::Result result = http_->send(request);
-    if (!result) {
-        throw ServiceError(
-            "Network unreachable: no answer from the services server at " + url_ + " (" +
-            (brokenOff.empty() ? httplib::to_string(result.error()) : brokenOff) + ")");
+    bool overdue = false;
+    {
+        std::lock_guard lock(watchMutex_);
+        deadline_.reset();
+        overdue = overdue_;
+    }
+    if (!result || overdue) {
+        const std::string why = tooLong   ? "the answer is too long"
+                                : overdue ? "no whole answer within the time-out"
+                                          : httplib::to_string(result.error());
+        throw ServiceError("Network unreachable: no answer from the services server at " + url_ +
+                           " (" + why + ")");
     }
     json reply = received.empty() ? json::object() : json::parse(received, nullptr, false);
     if (result->status >= 400) {

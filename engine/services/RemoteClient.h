@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +57,9 @@ private:
     // Sends one request and answers the reply's JSON; throws ServiceError on any failure.
     nlohmann::json Call(Method method, const std::string& path, const nlohmann::json* body,
                         bool withToken = true);
+    // Breaks off the request in flight once its deadline passes, however the server spaces
+    // its bytes (the library's own time-out is per read, headers included).
+    void Watch();
     std::optional<Player> StoredPlayer();
     void StoreToken(const std::string& token);
 
@@ -66,6 +72,13 @@ private:
     std::unique_ptr<httplib::Client> http_;
     std::string token_;
     bool tokenLoaded_ = false;
+
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    bool overdue_ = false;
+    bool watchStop_ = false;
+    std::thread watchdog_;  // last: started once the rest is set up
 };
 
 }  // namespace engine

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -467,6 +472,58 @@ TEST(RemoteServicesFailures, ADribbledOrEndlessAnswerIsBrokenOff) {
                         StartsWith("Network unreachable"))
                 << "the worker answers the next call too";
         }
+    }
+}
+
+// A stand-in server on loopback that answers each connection with a status line and then one
+// header line every 50 ms, for ever: no single read waits long.
+struct HeaderDribbler {
+    HeaderDribbler() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(listener, reinterpret_cast<sockaddr*>(&address), size);
+        listen(listener, 4);
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] { Serve(); });
+    }
+    ~HeaderDribbler() {
+        stop = true;
+        thread.join();
+        close(listener);
+    }
+    void Serve() {
+        while (!stop) {
+            pollfd waiting{listener, POLLIN, 0};
+            if (poll(&waiting, 1, 20) <= 0)
+                continue;
+            const int peer = accept(listener, nullptr, nullptr);
+            char request[4096];
+            recv(peer, request, sizeof request, 0);
+            std::string line = "HTTP/1.1 200 OK\r\n";
+            while (!stop && send(peer, line.data(), line.size(), MSG_NOSIGNAL) > 0) {
+                line = "X-Wait: 1\r\n";
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            close(peer);
+        }
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stop = false;
+    std::thread thread;
+};
+
+TEST(RemoteServicesFailures, DribbledHeadersAreBrokenOffAtTheTimeOut) {
+    HeaderDribbler stuck;
+    Client c({{"services-url", stuck.Url()}, {"services-timeout-ms", "300"}});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THAT(c.Failure(c.S().Initialize({"production"})), StartsWith("Network unreachable"))
+            << "the worker answers the next call too";
     }
 }
 
