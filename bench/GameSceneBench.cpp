@@ -39,21 +39,27 @@ void BM_OpenGameScene(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenGameScene)->Unit(benchmark::kMillisecond);
 
+// Keeps the scene mid-turn: every kTurnFrames frames it opens anew and waits for the landing,
+// outside the timing. False, with the error given to the benchmark, when the frame never lands.
+bool StayMidTurn(benchmark::State& state, engine::Application& app, int& frames) {
+    if (frames++ % kTurnFrames != 0)
+        return true;
+    state.PauseTiming();
+    const bool ok = OpenToLanding(app);
+    state.ResumeTiming();
+    if (!ok)
+        state.SkipWithError("the frame never landed");
+    return ok;
+}
+
 // Physics, scripts, timed sequences and the UI's layout while a frame waits for an answer.
 void BM_GameSceneFrameMidTurn(benchmark::State& state) {
     bench_support::BenchApp b;
     engine::UiDrawList list;
     int frames = 0;
     for (auto _ : state) {
-        if (frames++ % kTurnFrames == 0) {
-            state.PauseTiming();
-            const bool ok = OpenToLanding(b.app);
-            state.ResumeTiming();
-            if (!ok) {
-                state.SkipWithError("the frame never landed");
-                return;
-            }
-        }
+        if (!StayMidTurn(state, b.app, frames))
+            return;
         b.app.Frame(kFrame);
         list = {};
         engine::BuildUiDrawList(b.app, 540, 960, list);
@@ -83,15 +89,8 @@ void BM_DrawGameSceneFrame(benchmark::State& state) {
     b.app.Get<engine::RenderSystem>().SetOverlayBuilder(engine::BuildUiDrawList);
     int frames = 0;
     for (auto _ : state) {
-        if (frames++ % kTurnFrames == 0) {
-            state.PauseTiming();
-            const bool ok = OpenToLanding(b.app);
-            state.ResumeTiming();
-            if (!ok) {
-                state.SkipWithError("the frame never landed");
-                return;
-            }
-        }
+        if (!StayMidTurn(state, b.app, frames))
+            return;
         b.app.Frame(kFrame);
         renderer->Finish();
         window->Swap();

@@ -18,9 +18,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "support/Display.h"
+#include "support/SdlEvents.h"
 #include "support/TestApp.h"
 
 using namespace engine;
+using testing_support::PushClick;
 
 namespace {
 
@@ -37,17 +39,6 @@ private:
     Application& app_;
     std::function<void()> step_;
 };
-
-void PushClick(float x, float y) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(x);
-        e.button.y = static_cast<int>(y);
-        SDL_PushEvent(&e);
-    }
-}
 
 void PushText(const char* utf8) {
     SDL_Event e{};

@@ -14,10 +14,12 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiInput.h"
 #include "support/Display.h"
+#include "support/SdlEvents.h"
 #include "support/TestApp.h"
 #include "support/TestScenes.h"
 
 using namespace engine;
+using testing_support::PushClick;
 
 namespace {
 
@@ -40,17 +42,6 @@ void Push(Uint32 type) {
     SDL_Event e{};
     e.type = type;
     SDL_PushEvent(&e);
-}
-
-void PushClick(float x, float y) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(x);
-        e.button.y = static_cast<int>(y);
-        SDL_PushEvent(&e);
-    }
 }
 
 WindowLoopOptions SmallWindow(int frames) {
