@@ -498,7 +498,17 @@ void GlRenderer::DrawOverlay(Application& app, int width, int height) {
         std::size_t end = start + 1;
         while (end < quads.size() && quads[end].texture.Get() == texture)
             ++end;
-        glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+        const unsigned id = TextureFor(texture);
+        glBindTexture(GL_TEXTURE_2D, id);
+        // Solid opaque quads cover what is below them whole: blending would only read it back.
+        const bool opaque =
+            id == white_ && std::all_of(quads.begin() + static_cast<long>(start),
+                                        quads.begin() + static_cast<long>(end),
+                                        [](const UiQuad& q) { return q.color.a >= 1; });
+        if (opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         // A label's texture is mostly transparent: the rasteriser shades only where it shows.
         int box[4] = {};
         const bool cut = end == start + 1 && VisibleArea(quads[start], width, height, box);
