@@ -441,9 +441,9 @@ bool GlRenderer::VisibleArea(const UiQuad& q, int width, int height, int (&box)[
         box[0] = box[1] = box[2] = box[3] = 0;
         return true;
     }
-    // Texels with alpha zero blend to nothing; a few pixels of margin hold what filtering
-    // spreads from the others, the next mipmap level's too.
-    constexpr float kMargin = 8;
+    // Texels with alpha zero blend to nothing. Drawn texel for pixel, filtering spreads the
+    // others by less than two pixels; the margin holds that, with one to spare.
+    constexpr float kMargin = 3;
     const float left = q.x + (static_cast<float>(gpu.bounds.x0) - q.u0 * tw) * sx - kMargin;
     const float right = q.x + (static_cast<float>(gpu.bounds.x1) - q.u0 * tw) * sx + kMargin;
     // The quad's top edge shows v1; window y runs down, GL's up.
