@@ -9,10 +9,13 @@ pgbin=/usr/lib/postgresql/15/bin
 dir="$build/server-local"
 server="$build/server/cinecube-server"
 
+# pg_ctl hands -o to /bin/sh unquoted: a path with spaces or shell characters would break out.
+[[ "$dir" =~ ^[A-Za-z0-9/._-]+$ ]] || { echo "server-local: $dir: use a build folder path of letters, digits and /._- only"; exit 1; }
 [ -x "$pgbin/initdb" ] || { echo "server-local: PostgreSQL 15 is missing (scripts/install-deps.sh installs it)"; exit 1; }
 [ -x "$server" ] || { echo "server-local: $server is not built (make build)"; exit 1; }
 
-# initdb refuses to run as root: the cluster then belongs to the postgres user.
+# initdb refuses to run as root: the cluster then belongs to the postgres user. The cluster
+# trusts whoever reaches its socket, so only the owner may (root, running the server, still can).
 as_owner=()
 if [ "$(id -u)" -eq 0 ]; then as_owner=(runuser -u postgres --); fi
 
@@ -22,7 +25,7 @@ if [ ! -f "$dir/data/PG_VERSION" ]; then
   "${as_owner[@]}" "$pgbin/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
 fi
 "${as_owner[@]}" "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/postgres.log" -w \
-  -o "-k $dir -c listen_addresses='' -c max_connections=200" start >/dev/null
+  -o "-k $dir -c listen_addresses='' -c max_connections=200 -c unix_socket_permissions=0700" start >/dev/null
 stop_db() { "${as_owner[@]}" "$pgbin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true; }
 trap stop_db EXIT
 "${as_owner[@]}" "$pgbin/psql" -h "$dir" -U postgres -d postgres -tAc \

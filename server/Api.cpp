@@ -1,5 +1,6 @@
 #include "Api.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -45,12 +46,21 @@ json Body(const httplib::Request& req) {
     return body;
 }
 
+constexpr const char* kTokenDigits = "0123456789abcdef";
+constexpr std::size_t kTokenLength = 64;
+
+// The token in the form sign-in issues it; anything else is refused before the database sees it.
 std::string BearerToken(const httplib::Request& req) {
     const std::string header = req.get_header_value("Authorization");
     constexpr std::string_view prefix = "Bearer ";
     if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0)
         throw Refusal{401, "Not signed in: the request has no session token"};
-    return header.substr(prefix.size());
+    std::string token = header.substr(prefix.size());
+    if (token.size() != kTokenLength ||
+        token.find_first_not_of(kTokenDigits) != std::string::npos) {
+        throw Refusal{401, "Not signed in: the session token is malformed"};
+    }
+    return token;
 }
 
 // A whole number from the query, or `fallback` when the parameter is missing.
@@ -67,7 +77,8 @@ long long IntParam(const httplib::Request& req, const char* name, long long fall
 
 void Reply(httplib::Response& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // A reason may quote request text that is not UTF-8: replace it rather than throw.
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 }  // namespace
@@ -147,7 +158,7 @@ void Api::Install(httplib::Server& server) {
     // Anonymous sign-in: a new player and a session token that only this answer ever holds.
     server.Post(
         "/v1/players", route([](const httplib::Request&, httplib::Response& res, Store& store) {
-            const std::string token = RandomText("0123456789abcdef", 64);
+            const std::string token = RandomText(kTokenDigits, kTokenLength);
             const std::string id =
                 RandomText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 28);
             const Player player =
@@ -178,6 +189,9 @@ void Api::Install(httplib::Server& server) {
                        throw Refusal{400, "Invalid player name: the name is empty"};
                    if (!ValidUtf8(name, characters))
                        throw Refusal{400, "Invalid player name: not UTF-8 text"};
+                   // The database cannot keep a NUL: the name would end there.
+                   if (name.find('\0') != std::string::npos)
+                       throw Refusal{400, "Invalid player name: holds a NUL character"};
                    if (characters > kMaxNameLength) {
                        throw Refusal{400, "Invalid player name: longer than " +
                                               std::to_string(kMaxNameLength) + " characters"};
@@ -201,6 +215,8 @@ void Api::Install(httplib::Server& server) {
             if (score < 0 || score > kMaxScore) {
                 throw Refusal{400, "The score is out of range (0 to 1e9)"};
             }
+            if (score > 0 && score < DBL_MIN)
+                throw Refusal{400, "The score is too small to store: a subnormal number"};
             const auto now = clock_.Now();
             const Entry entry =
                 store.Submit(board.key, PeriodOf(board), player, score, FormatTime(now));

@@ -34,7 +34,14 @@ long long Rows::Int(int row, int col) const {
 }
 
 double Rows::Double(int row, int col) const {
-    return std::stod(Text(row, col));
+    // from_chars, unlike stod, takes subnormals and never depends on the locale.
+    const char* text = PQgetvalue(result_.get(), row, col);
+    const char* end = text + PQgetlength(result_.get(), row, col);
+    double value = 0;
+    const auto r = std::from_chars(text, end, value);
+    if (r.ec != std::errc() || r.ptr != end)
+        throw std::runtime_error(std::string("Not a number in a result: ") + text);
+    return value;
 }
 
 Connection::Connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
@@ -64,8 +71,12 @@ Rows Connection::Exec(const char* name, const char* sql, const std::vector<std::
     }
     std::vector<const char*> values;
     values.reserve(params.size());
-    for (const auto& p : params)
+    for (const auto& p : params) {
+        // libpq reads a parameter up to its first NUL: the rest would be dropped silently.
+        if (p.find('\0') != std::string::npos)
+            throw std::invalid_argument(std::string("A parameter of ") + name + " holds a NUL");
         values.push_back(p.c_str());
+    }
     return Checked(conn_,
                    PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(),
                                   nullptr, nullptr, 0),

@@ -5,12 +5,16 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Database.h"
 #include "ServerHarness.h"
 
 using nlohmann::json;
@@ -68,15 +72,33 @@ TEST_F(ServerApi, ATokenActsOnlyForItsOwnPlayer) {
     EXPECT_EQ(page["results"][1]["score"], 5.0) << "Ben's best is his own";
 
     // No token, a made-up one, or an ended session: refused, and nothing stored.
+    // Anything but the issued form (64 lowercase hex digits) never reaches the database.
+    std::string upper = ann.token;
+    for (auto& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     httplib::Client anon(Url());
-    for (const httplib::Headers& headers :
-         {httplib::Headers{}, httplib::Headers{{"Authorization", "Bearer " + std::string(64, 'a')}},
-          httplib::Headers{{"Authorization", "Basic " + ann.token}}}) {
+    for (const std::string& auth :
+         {std::string(), "Bearer " + std::string(64, 'a'), "Basic " + ann.token, "Bearer " + upper,
+          "Bearer " + ann.token.substr(1), "Bearer " + ann.token + "0",
+          "Bearer " + std::string(64, '\xff'), "Bearer \xff" + ann.token.substr(1),
+          "Bearer " + ann.token.substr(0, 32) + std::string(31, ' ') + "x",
+          "Bearer " + std::string(5000, 'a')}) {
+        SCOPED_TRACE(auth.substr(0, 80));
+        const httplib::Headers headers =
+            auth.empty() ? httplib::Headers{} : httplib::Headers{{"Authorization", auth}};
         auto refused = anon.Post(kScores, headers, R"({"score": 99})", "application/json");
+        ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 401);
         EXPECT_THAT(json::parse(refused->body)["error"].get<std::string>(),
                     HasSubstr("Not signed in"));
+        // Ending a well-formed but unknown session has nothing to end and is no fault.
+        const bool wellFormed = auth == "Bearer " + std::string(64, 'a');
+        auto ended = anon.Delete("/v1/session", headers);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->status, wellFormed ? 204 : 401);
     }
+    EXPECT_THAT(db->server.LogText(), ::testing::Not(HasSubstr("[error]")))
+        << "a bad token is the caller's fault, not the server's";
     EXPECT_EQ(ben.http.Delete("/v1/session", ben.Auth())->status, 204);
     EXPECT_EQ(ben.Submit(R"({"score": 99})")->status, 401);
     EXPECT_EQ(ann.Get(kScores)["total"], 2);
@@ -119,6 +141,17 @@ TEST_F(ServerApi, MalformedRequestsGetAReasonAndChangeNothing) {
         {"PUT", "/v1/me/name", R"({"name": ""})", 400, "Invalid player name"},
         {"PUT", "/v1/me/name", json{{"name", std::string(51, 'n')}}.dump(), 400, "longer than 50"},
         {"PUT", "/v1/me/name", "{\"name\": \"\\udc00x\"}", 400, "not a JSON object"},
+        // The database would keep a name only up to a NUL ("Player#0042" here, another's name).
+        {"PUT", "/v1/me/name", R"({"name": "Player#0042\u0000x"})", 400, "NUL character"},
+        {"PUT", "/v1/me/name", R"({"name": "\u0000"})", 400, "NUL character"},
+        // Subnormal scores: PostgreSQL keeps them, but they are no score a game gives.
+        {"POST", kScores, R"({"score": 5e-324})", 400, "subnormal"},
+        {"POST", kScores, R"({"score": 2.2250738585072e-308})", 400, "subnormal"},
+        // Ids that are not UTF-8 are quoted in the reason without breaking the reply.
+        {"POST", "/v1/leaderboards/%FF/scores", R"({"score": 70})", 404, "Leaderboard not found"},
+        {"GET", "/v1/leaderboards/%FF/scores", "", 404, "Leaderboard not found"},
+        {"GET", "/v1/leaderboards/%FF%FE/scores/around-me", "", 404, "Leaderboard not found"},
+        {"POST", "/v1/functions/%C3%28", "", 404, "Cloud function not found"},
         {"POST", "/v1/functions/DropTables", "", 404, "Cloud function not found"},
         {"GET", "/v1/nothing-here", "", 404, "No such resource"},
     };
@@ -139,6 +172,7 @@ TEST_F(ServerApi, MalformedRequestsGetAReasonAndChangeNothing) {
     EXPECT_EQ(page["total"], 1);
     EXPECT_EQ(page["results"][0]["score"], 7.0);
     EXPECT_EQ(ann.Get("/v1/me")["name"].get<std::string>().substr(0, 7), "Player#");
+    EXPECT_THAT(db->server.LogText(), ::testing::Not(HasSubstr("[error]")));
 
     // Without --test-clock nobody can set the clock.
     testing_support::ServerProcess plain(testing_support::SharedCluster().ConnInfo(db->database));
@@ -146,6 +180,46 @@ TEST_F(ServerApi, MalformedRequestsGetAReasonAndChangeNothing) {
     auto res = http.Put("/test/clock", R"({"now": "2030-01-01T00:00:00Z"})", "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 404);
+}
+
+TEST_F(ServerApi, TheSmallestScoresAreStoredAndReadBack) {
+    Player ann(Url()), ben(Url());
+    // The smallest normal double is a score like any other.
+    auto res = ann.Submit(R"({"score": 2.2250738585072014e-308})");
+    ASSERT_EQ(res->status, 200) << res->body;
+    EXPECT_EQ(json::parse(res->body)["score"], DBL_MIN);
+    // A subnormal already in the table (the server once took them) must not break any read.
+    testing_support::SharedCluster().Value(
+        db->database,
+        "SELECT rank FROM submit_score((SELECT id FROM boards WHERE name = "
+        "'leaderboard_all_time'), 0, (SELECT pk FROM players WHERE id = '" +
+            ben.id + "'), 5e-324, now())");
+    const json page = ann.Get(std::string(kScores) + "?limit=10");
+    ASSERT_EQ(page["results"].size(), 2u) << page.dump();
+    EXPECT_EQ(page["results"][1]["playerId"], ben.id);
+    EXPECT_EQ(page["results"][1]["score"], 5e-324);
+    const json around = ben.Get(std::string(kScores) + "/around-me?rangeLimit=1");
+    ASSERT_EQ(around["results"].size(), 2u) << around.dump();
+    EXPECT_EQ(around["results"][1]["score"], 5e-324);
+    EXPECT_EQ(around["results"][1]["rank"], 1);
+}
+
+TEST_F(ServerApi, TheDatabaseLayerRefusesNulAndReadsEveryDouble) {
+    cinecube_server::Connection c(testing_support::SharedCluster().ConnInfo(db->database));
+    // libpq would cut the text at the NUL: refuse it rather than store something else.
+    EXPECT_THROW(c.Exec("echo", "SELECT $1::text", {std::string("Player#0042\0x", 13)}),
+                 std::invalid_argument);
+    EXPECT_EQ(c.Exec("echo", "SELECT $1::text", {"Player#0042"}).Text(0, 0), "Player#0042");
+    const cinecube_server::Rows rows =
+        c.Exec("doubles",
+               "SELECT 5e-324::float8, 2.2250738585072014e-308::float8, 0.1::float8, "
+               "1e9::float8, 'NaN'::text",
+               {});
+    EXPECT_EQ(rows.Double(0, 0), 5e-324);
+    EXPECT_EQ(rows.Double(0, 1), DBL_MIN);
+    EXPECT_EQ(rows.Double(0, 2), 0.1);
+    EXPECT_EQ(rows.Double(0, 3), 1e9);
+    EXPECT_EQ(std::isnan(rows.Double(0, 4)), true);
 }
 
 TEST_F(ServerApi, ConcurrentFirstRunsGetDistinctNumbersAndOnePlayerKeepsOne) {
