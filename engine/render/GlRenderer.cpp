@@ -3,11 +3,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/AlphaBounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CubeMesh.h"
 #include "engine/render/DirectionalLight.h"
@@ -417,6 +419,47 @@ void GlRenderer::DrawScene(Application& app, int width, int height) {
     glBindVertexArray(0);
 }
 
+bool GlRenderer::VisibleArea(const UiQuad& q, int width, int height, int (&box)[4]) {
+    const Texture* texture = q.texture.Get();
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
+        return false;
+    const float tw = static_cast<float>(texture->Width()),
+                th = static_cast<float>(texture->Height());
+    const float sx = q.w / ((q.u1 - q.u0) * tw), sy = q.h / ((q.v1 - q.v0) * th);
+    if (!(std::abs(sx - 1) < 1e-3f && std::abs(sy - 1) < 1e-3f))
+        return false;
+    auto found = textures_.find(texture->Id());
+    if (found == textures_.end())
+        return false;
+    GpuTexture& gpu = found->second;
+    if (!gpu.boundsKnown || gpu.boundsVersion != texture->Version()) {
+        gpu.bounds = AlphaBounds(texture->Pixels(), texture->Width(), texture->Height());
+        gpu.boundsKnown = true;
+        gpu.boundsVersion = texture->Version();
+    }
+    if (gpu.bounds.Empty()) {
+        box[0] = box[1] = box[2] = box[3] = 0;
+        return true;
+    }
+    // Texels with alpha zero blend to nothing. Drawn texel for pixel, filtering spreads the
+    // others by less than two pixels; the margin holds that, with one to spare.
+    constexpr float kMargin = 3;
+    const float left = q.x + (static_cast<float>(gpu.bounds.x0) - q.u0 * tw) * sx - kMargin;
+    const float right = q.x + (static_cast<float>(gpu.bounds.x1) - q.u0 * tw) * sx + kMargin;
+    // The quad's top edge shows v1; window y runs down, GL's up.
+    const float top = q.y + (q.v1 * th - static_cast<float>(gpu.bounds.y1)) * sy - kMargin;
+    const float bottom = q.y + (q.v1 * th - static_cast<float>(gpu.bounds.y0)) * sy + kMargin;
+    const int x0 = std::clamp(static_cast<int>(std::floor(left)), 0, width);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(right)), 0, width);
+    const int y0 = std::clamp(height - static_cast<int>(std::ceil(bottom)), 0, height);
+    const int y1 = std::clamp(height - static_cast<int>(std::floor(top)), 0, height);
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = std::max(x1 - x0, 0);
+    box[3] = std::max(y1 - y0, 0);
+    return true;
+}
+
 void GlRenderer::DrawOverlay(Application& app, int width, int height) {
     app.Get<RenderSystem>().BuildOverlay(width, height, overlay_);
     if (overlay_.quads.empty())
@@ -455,11 +498,33 @@ void GlRenderer::DrawOverlay(Application& app, int width, int height) {
         std::size_t end = start + 1;
         while (end < quads.size() && quads[end].texture.Get() == texture)
             ++end;
-        glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6),
-                     static_cast<GLsizei>((end - start) * 6));
+        const unsigned id = TextureFor(texture);
+        glBindTexture(GL_TEXTURE_2D, id);
+        // Solid opaque quads cover what is below them whole: blending would only read it back.
+        const bool opaque =
+            id == white_ && std::all_of(quads.begin() + static_cast<long>(start),
+                                        quads.begin() + static_cast<long>(end),
+                                        [](const UiQuad& q) { return q.color.a >= 1; });
+        if (opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        // A label's texture is mostly transparent: the rasteriser shades only where it shows.
+        int box[4] = {};
+        const bool cut = end == start + 1 && VisibleArea(quads[start], width, height, box);
+        if (cut) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box[0], box[1], box[2], box[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (!cut || (box[2] > 0 && box[3] > 0)) {
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6),
+                         static_cast<GLsizei>((end - start) * 6));
+        }
         start = end;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

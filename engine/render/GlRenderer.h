@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/LiveObject.h"
+#include "engine/render/AlphaBounds.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -59,6 +60,10 @@ private:
         int width = 0, height = 0;  // of its storage, every mipmap level allocated
         std::uint64_t version = 0;
         Handle<Texture> source;
+        // Where its alpha is not zero, for the texture's version `boundsVersion`.
+        bool boundsKnown = false;
+        std::uint64_t boundsVersion = 0;
+        TexelRect bounds;
     };
     static constexpr std::size_t kSpareTextures = 4;
     explicit GlRenderer(GameWindow& window) : window_(window) {}
@@ -71,6 +76,9 @@ private:
     GpuTexture TakeStorage(int width, int height);
     void DrawScene(Application& app, int width, int height);
     void DrawOverlay(Application& app, int width, int height);
+    // The window rectangle (GL's, from the bottom) outside which a quad drawn texel for pixel
+    // leaves every pixel as it was; false when it is not drawn texel for pixel.
+    bool VisibleArea(const UiQuad& q, int width, int height, int (&box)[4]);
 
     GameWindow& window_;
     unsigned meshProgram_ = 0, overlayProgram_ = 0;
