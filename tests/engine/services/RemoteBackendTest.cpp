@@ -407,6 +407,22 @@ struct FakeServer {
     std::thread thread;
 };
 
+// The part of a stand-in server that answers the health check and signs in player "p1" with
+// token "t"; false for every other request.
+bool AnswerHealthOrSignIn(const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/v1/health") {
+        res.set_content(R"({"ok": true})", "application/json");
+        return true;
+    }
+    if (req.path == "/v1/players") {
+        res.status = 201;
+        res.set_content(R"({"token": "t", "player": {"id": "p1", "name": "Player#0001"}})",
+                        "application/json");
+        return true;
+    }
+    return false;
+}
+
 TEST(RemoteServicesFailures, ADeadServerFailsInitialisationWithoutHoldingTheFrame) {
     // A port that nobody listens on: bound once, then closed again.
     int port = 0;
@@ -558,13 +574,7 @@ TEST(RemoteServicesFailures, GarbageAnswersFailAsUnreadable) {
         SCOPED_TRACE(k.name);
         // Sign-in works; the page answer is the garbage.
         FakeServer confused([&](const httplib::Request& req, httplib::Response& res) {
-            if (req.path == "/v1/health") {
-                res.set_content(R"({"ok": true})", "application/json");
-            } else if (req.path == "/v1/players") {
-                res.status = 201;
-                res.set_content(R"({"token": "t", "player": {"id": "p1", "name": "Player#0001"}})",
-                                "application/json");
-            } else {
+            if (!AnswerHealthOrSignIn(req, res)) {
                 res.status = k.status;
                 res.set_content(k.body, "application/json");
             }
@@ -581,15 +591,8 @@ struct RemoteSessionFile : ::testing::Test {
     TempDir dir;
     std::filesystem::path file = dir.Path() / "services-session.json";
     FakeServer server{[](const httplib::Request& req, httplib::Response& res) {
-        if (req.path == "/v1/health") {
-            res.set_content(R"({"ok": true})", "application/json");
-        } else if (req.path == "/v1/players") {
-            res.status = 201;
-            res.set_content(R"({"token": "t", "player": {"id": "p1", "name": "Player#0001"}})",
-                            "application/json");
-        } else {
+        if (!AnswerHealthOrSignIn(req, res))
             res.status = 500;
-        }
     }};
     std::unique_ptr<RemoteClient> Open() {
         return std::make_unique<RemoteClient>(server.Url(), file, 5);
