@@ -7,6 +7,33 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
-exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The leak checker's own thread-stopping tracer now and then crashes at exit while the OpenGL
+# driver's threads are alive, after every check of the test has passed. Such a test runs once
+# more; any other failure stands.
+only_tracer_crashes() {
+  local failed="$build/Testing/Temporary/LastTestsFailed.log"
+  local log="$build/Testing/Temporary/LastTest.log"
+  [ -s "$failed" ] && [ -f "$log" ] || return 1
+  local name output
+  while IFS= read -r line; do
+    name=${line#*:}
+    output=$(awk -v start="\"$name\" start time:" -v end="\"$name\" end time:" \
+      'index($0, start) == 1 {on = 1} on {print} index($0, end) == 1 {on = 0}' "$log")
+    grep -q "LeakSanitizer has encountered a fatal error" <<<"$output" || return 1
+    grep -q "^\[  PASSED  \]" <<<"$output" || return 1
+    ! grep -q "^\[  FAILED  \]" <<<"$output" || return 1
+  done <"$failed"
+}
+
+if ctest --test-dir "$build" --output-on-failure -j "$(nproc)"; then
+  exit 0
+fi
+if only_tracer_crashes; then
+  echo "run-tests: the leak checker crashed after passing tests; running those once more:"
+  sed 's/^/  /' "$build/Testing/Temporary/LastTestsFailed.log"
+  exec ctest --test-dir "$build" --output-on-failure --rerun-failed
+fi
+exit 1

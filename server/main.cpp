@@ -2,6 +2,7 @@
 // JSON over HTTP, with PostgreSQL as the system of record. See docs/SERVER.md.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -85,6 +86,15 @@ int main(int argc, char** argv) {
     server.set_keep_alive_timeout(2);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
+    // The library listens with a backlog of 5: a burst of new players overflows it, their
+    // connections stall in the handshake and can miss the first request's time-out. Keep the
+    // socket to raise the backlog once it is bound (listen() again only changes the backlog).
+    int listenSocket = -1;
+    server.set_socket_options([&listenSocket](int sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listenSocket = sock;
+    });
     api->Install(server);
 
     const int bound =
@@ -93,6 +103,8 @@ int main(int argc, char** argv) {
         LogLine("error", "Cannot listen on " + host + ":" + std::to_string(port));
         return 1;
     }
+    if (::listen(listenSocket, SOMAXCONN) != 0)
+        LogLine("warning", "Cannot raise the listen backlog; bursts of connections may stall");
     if (!portFile.empty()) {
         const std::string partial = portFile + ".partial";
         std::ofstream(partial) << bound << "\n";

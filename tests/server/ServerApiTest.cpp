@@ -3,6 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -48,6 +55,45 @@ struct Player {
     std::string token;
     std::string id;
 };
+
+// The backlog of the TCP socket listening on 127.0.0.1:`port`, as the kernel reports it (what
+// `ss -lt` shows as Send-Q), or -1 when no such socket is found.
+int ListenBacklog(int port) {
+    const int nl = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (nl < 0)
+        return -1;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof(ask);
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    ask.request.sdiag_family = AF_INET;
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = 1u << TCP_LISTEN;
+    int backlog = -1;
+    if (send(nl, &ask, sizeof(ask), 0) == static_cast<ssize_t>(sizeof(ask))) {
+        alignas(nlmsghdr) char buffer[16384];
+        for (bool done = false; !done;) {
+            ssize_t length = recv(nl, buffer, sizeof(buffer), 0);
+            if (length <= 0)
+                break;
+            for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, length);
+                 h = NLMSG_NEXT(h, length)) {
+                if (h->nlmsg_type == NLMSG_DONE || h->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                const auto* msg = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+                if (ntohs(msg->id.idiag_sport) == port)
+                    backlog = static_cast<int>(msg->idiag_wqueue);
+            }
+        }
+    }
+    close(nl);
+    return backlog;
+}
 
 struct ServerApi : ::testing::Test {
     std::unique_ptr<ServerFixture> db;
@@ -255,6 +301,14 @@ TEST_F(ServerApi, ConcurrentFirstRunsGetDistinctNumbersAndOnePlayerKeepsOne) {
         numbers.insert(std::stoi(c));
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), kPlayers) << "increasing from 1 without gaps";
+}
+
+TEST_F(ServerApi, ABurstOfNewConnectionsFitsTheListenQueue) {
+    // With the HTTP library's backlog of 5, forty players connecting at once overflowed the
+    // queue; the stalled handshakes then missed the first request's time-out.
+    const int backlog = ListenBacklog(db->server.Port());
+    ASSERT_NE(backlog, -1) << "no listening socket found on port " << db->server.Port();
+    EXPECT_GE(backlog, 128);
 }
 
 TEST_F(ServerApi, ConcurrentSubmissionsKeepRanksAndPagesInStep) {
