@@ -3,16 +3,18 @@
 # none, a virtual one (Xvfb with Mesa's software OpenGL) is started for the run.
 set -euo pipefail
 build=${1:-build}
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# With the OpenGL driver loaded, the leak checker misreads the dynamic thread-local storage
+# at exit and its tracer crashes; without that tracking the rest of the check stands.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-# The leak checker's own thread-stopping tracer now and then crashes at exit while the OpenGL
-# driver's threads are alive, after every check of the test has passed. Such a test runs once
-# more; any other failure stands.
+# Should the leak checker's own tracer still crash at exit after every check of a test has
+# passed (a fault of the tool, never a leak report), that test runs once more; any other
+# failure stands.
 only_tracer_crashes() {
   local failed="$build/Testing/Temporary/LastTestsFailed.log"
   local log="$build/Testing/Temporary/LastTest.log"

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace testing_support {
@@ -168,7 +169,8 @@ std::optional<engine::Color32> SceneLayout::ImageColour(std::string_view path) c
 struct LiveGame::Impl {
     Display* display = nullptr;
     Window window = 0;
-    int scratchKey = 0;  // a key code with no symbol, remapped for each typed character
+    std::vector<KeyCode> freeKeys;       // key codes with no symbol, not yet used
+    std::map<char32_t, KeyCode> keyFor;  // the code each typed character is mapped to
 };
 
 LiveGame::LiveGame(const std::string& display, const std::vector<std::string>& args)
@@ -277,28 +279,45 @@ void LiveGame::Click(int x, int y) {
 
 void LiveGame::Type(const std::string& utf8) {
     Display* d = impl_->display;
-    if (impl_->scratchKey == 0) {
+    if (impl_->freeKeys.empty() && impl_->keyFor.empty()) {
         int low = 0, high = 0, perCode = 0;
         XDisplayKeycodes(d, &low, &high);
         KeySym* map = XGetKeyboardMapping(d, low, high - low + 1, &perCode);
-        for (int code = high; code >= low && impl_->scratchKey == 0; --code) {
+        for (int code = high; code >= low; --code) {
             bool empty = true;
             for (int k = 0; k < perCode; ++k)
                 empty = empty && map[(code - low) * perCode + k] == NoSymbol;
             if (empty)
-                impl_->scratchKey = code;
+                impl_->freeKeys.push_back(static_cast<KeyCode>(code));
         }
         XFree(map);
     }
-    for (const char32_t cp : CodePoints(utf8)) {
+    // Each character keeps a key code of its own. Remapping one code for every character
+    // raced the game: a press still queued there was read with the next character's mapping.
+    const std::vector<char32_t> text = CodePoints(utf8);
+    bool remapped = false;
+    for (const char32_t cp : text) {
+        if (impl_->keyFor.contains(cp) || impl_->freeKeys.empty())
+            continue;
         // Latin-1 key symbols equal their code points; the rest have Unicode key symbols.
         KeySym sym = cp < 0x100 ? static_cast<KeySym>(cp) : 0x01000000 | cp;
         KeySym both[2] = {sym, sym};  // the same symbol with and without shift
-        XChangeKeyboardMapping(d, impl_->scratchKey, 2, both, 1);
+        const KeyCode code = impl_->freeKeys.back();
+        impl_->freeKeys.pop_back();
+        XChangeKeyboardMapping(d, code, 2, both, 1);
+        impl_->keyFor[cp] = code;
+        remapped = true;
+    }
+    if (remapped) {
         XSync(d, False);
         Pump(80);
-        XTestFakeKeyEvent(d, impl_->scratchKey, True, CurrentTime);
-        XTestFakeKeyEvent(d, impl_->scratchKey, False, CurrentTime);
+    }
+    for (const char32_t cp : text) {
+        const auto key = impl_->keyFor.find(cp);
+        if (key == impl_->keyFor.end())
+            continue;  // more distinct characters than free key codes
+        XTestFakeKeyEvent(d, key->second, True, CurrentTime);
+        XTestFakeKeyEvent(d, key->second, False, CurrentTime);
         XSync(d, False);
         Pump(60);
     }
